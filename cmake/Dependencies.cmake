@@ -1,0 +1,41 @@
+# Every library comes from Debian's packages (scripts/install-deps installs them).
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(CLI11 REQUIRED)
+
+if(NOT TARGET glm::glm)
+  add_library(glm::glm INTERFACE IMPORTED)
+endif()
+
+# Recast/Detour ship neither pkg-config nor a CMake config on Debian.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(lotmerge_recast INTERFACE)
+target_include_directories(lotmerge_recast SYSTEM INTERFACE "${RECAST_INCLUDE_DIR}")
+target_link_libraries(lotmerge_recast INTERFACE "${RECAST_LIBRARY}")
+add_library(lotmerge_detour INTERFACE)
+target_include_directories(lotmerge_detour SYSTEM INTERFACE "${RECAST_INCLUDE_DIR}")
+target_link_libraries(lotmerge_detour INTERFACE "${DETOUR_LIBRARY}")
+
+if(LOTMERGE_BUILD_APP)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+endif()
+
+if(LOTMERGE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(LOTMERGE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+  pkg_check_modules(BULLET IMPORTED_TARGET bullet)
+endif()

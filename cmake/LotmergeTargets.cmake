@@ -1,0 +1,49 @@
+# Helpers that give every target of ours the same warnings and include root.
+
+set(LOTMERGE_SRC_DIR "${CMAKE_SOURCE_DIR}/src")
+
+function(lotmerge_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+  if(LOTMERGE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# lotmerge_library(name [SOURCES ...] [DEPS ...] [SYSTEM_DEPS ...])
+# A static library of ours; the include root is src/, so headers are included as
+# "platform/ecs/World.h", "traffic/ParkingSystem.h" and so on.
+function(lotmerge_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${LOTMERGE_SRC_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  lotmerge_warnings(${name})
+endfunction()
+
+# lotmerge_test(name SOURCES ... DEPS ...): one GoogleTest executable, discovered by CTest.
+function(lotmerge_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  lotmerge_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# lotmerge_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
+function(lotmerge_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  lotmerge_warnings(${name})
+endfunction()
+
+# lotmerge_fuzzer(name SOURCES ... DEPS ...): a libFuzzer target.
+function(lotmerge_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  lotmerge_warnings(${name})
+endfunction()
