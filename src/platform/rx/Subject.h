@@ -1,0 +1,82 @@
+#pragma once
+// A multicast subject: OnNext delivers a value synchronously to every observer subscribed at
+// the moment of the call, in subscription order. Observers may subscribe or dispose from inside
+// a callback: one added during delivery first hears the next value, one removed during
+// delivery is not called again.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/rx/Disposable.h"
+
+namespace lotmerge::rx {
+
+// The payload of a channel that carries none.
+struct Unit {
+    friend constexpr bool operator==(Unit, Unit) { return true; }
+};
+
+template <typename T>
+class Subject {
+public:
+    using Callback = std::function<void(const T&)>;
+
+    Subject() : _state(std::make_shared<State>()) {}
+    Subject(const Subject&) = delete;
+    Subject& operator=(const Subject&) = delete;
+
+    DisposablePtr Subscribe(Callback callback) {
+        const std::uint64_t id = ++_state->nextId;
+        _state->observers.push_back({id, std::move(callback)});
+        std::weak_ptr<State> weak = _state;
+        return std::make_shared<ActionDisposable>([weak, id] {
+            if (auto s = weak.lock()) s->Remove(id);
+        });
+    }
+
+    void OnNext(const T& value) {
+        // Deliver to a snapshot of ids, skipping any removed meanwhile.
+        const std::uint64_t lastId = _state->nextId;
+        auto state = _state;
+        ++state->delivering;
+        for (std::size_t i = 0; i < state->observers.size(); ++i) {
+            auto& o = state->observers[i];
+            if (o.id > lastId || !o.callback) continue;
+            auto cb = o.callback;  // the observer may dispose itself during the call
+            cb(value);
+        }
+        if (--state->delivering == 0) state->Compact();
+    }
+
+    std::size_t ObserverCount() const {
+        std::size_t n = 0;
+        for (auto& o : _state->observers) n += o.callback ? 1 : 0;
+        return n;
+    }
+
+private:
+    struct Observer {
+        std::uint64_t id;
+        Callback callback;
+    };
+    struct State {
+        std::vector<Observer> observers;
+        std::uint64_t nextId = 0;
+        int delivering = 0;
+
+        void Remove(std::uint64_t id) {
+            for (auto& o : observers)
+                if (o.id == id) o.callback = nullptr;
+            if (delivering == 0) Compact();
+        }
+        void Compact() {
+            std::erase_if(observers, [](const Observer& o) { return !o.callback; });
+        }
+    };
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace lotmerge::rx
