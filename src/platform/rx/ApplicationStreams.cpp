@@ -1,0 +1,15 @@
+#include "platform/rx/ApplicationStreams.h"
+
+namespace lotmerge::rx {
+
+Subject<bool>& OnApplicationFocus() {
+    static Subject<bool> subject;
+    return subject;
+}
+
+Subject<bool>& OnApplicationPause() {
+    static Subject<bool> subject;
+    return subject;
+}
+
+}  // namespace lotmerge::rx

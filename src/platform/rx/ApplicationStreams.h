@@ -1,0 +1,14 @@
+#pragma once
+// The application's focus and pause notifications as streams. The front end (window focus,
+// minimise, close, SIGINT/SIGTERM, end of a headless run) raises them through the engine.
+
+#include "platform/rx/Subject.h"
+
+namespace lotmerge::rx {
+
+// true when the application gains focus, false when it loses it.
+Subject<bool>& OnApplicationFocus();
+// true when the application is paused (minimised, sent to the background), false on resume.
+Subject<bool>& OnApplicationPause();
+
+}  // namespace lotmerge::rx
