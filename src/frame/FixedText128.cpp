@@ -9,7 +9,8 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text.size();
     std::size_t n = maxBytes;
     // Step back over continuation bytes to the start of the character that would be cut.
-    while (n > 0 && (static_cast<std::uint8_t>(text[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<std::uint8_t>(text[n]) & 0xC0) == 0x80)
+        --n;
     return n;
 }
 

@@ -31,20 +31,33 @@ State& GetState() {
 void Write(Level level, std::string_view text) {
     State& s = GetState();
     ++s.counts[static_cast<std::size_t>(level)];
-    for (CaptureSink* sink : s.captures) sink->_records.push_back({level, std::string(text)});
+    for (CaptureSink* sink : s.captures)
+        sink->_records.push_back({level, std::string(text)});
     if (!s.consoleEnabled) return;
     switch (level) {
-        case Level::Info: s.console->info("{}", text); break;
-        case Level::Warning: s.console->warn("{}", text); break;
-        case Level::Error: s.console->error("{}", text); break;
+        case Level::Info:
+            s.console->info("{}", text);
+            break;
+        case Level::Warning:
+            s.console->warn("{}", text);
+            break;
+        case Level::Error:
+            s.console->error("{}", text);
+            break;
     }
 }
 
-std::size_t Count(Level level) { return GetState().counts[static_cast<std::size_t>(level)]; }
+std::size_t Count(Level level) {
+    return GetState().counts[static_cast<std::size_t>(level)];
+}
 
-void SetConsoleEnabled(bool enabled) { GetState().consoleEnabled = enabled; }
+void SetConsoleEnabled(bool enabled) {
+    GetState().consoleEnabled = enabled;
+}
 
-CaptureSink::CaptureSink() { GetState().captures.push_back(this); }
+CaptureSink::CaptureSink() {
+    GetState().captures.push_back(this);
+}
 
 CaptureSink::~CaptureSink() {
     auto& c = GetState().captures;

@@ -21,9 +21,15 @@ struct Record {
 
 void Write(Level level, std::string_view text);
 
-inline void Info(std::string_view text) { Write(Level::Info, text); }
-inline void Warning(std::string_view text) { Write(Level::Warning, text); }
-inline void Error(std::string_view text) { Write(Level::Error, text); }
+inline void Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+inline void Warning(std::string_view text) {
+    Write(Level::Warning, text);
+}
+inline void Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 template <typename... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {

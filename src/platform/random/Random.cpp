@@ -10,12 +10,15 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
 void Generator::Seed(std::uint64_t seed) {
-    for (auto& s : _s) s = SplitMix(seed);
+    for (auto& s : _s)
+        s = SplitMix(seed);
 }
 
 std::uint64_t Generator::NextU64() {
@@ -58,7 +61,8 @@ float Generator::Range(float minInclusive, float maxInclusive) {
     const float t = Value();
     const float v = minInclusive + (maxInclusive - minInclusive) * t;
     // Guard rounding so the result never leaves the closed range.
-    if (minInclusive <= maxInclusive) return v < minInclusive ? minInclusive : (v > maxInclusive ? maxInclusive : v);
+    if (minInclusive <= maxInclusive)
+        return v < minInclusive ? minInclusive : (v > maxInclusive ? maxInclusive : v);
     return v;
 }
 

@@ -28,13 +28,17 @@ private:
 // The global generator.
 Generator& Global();
 
-inline void Seed(std::uint64_t seed) { Global().Seed(seed); }
+inline void Seed(std::uint64_t seed) {
+    Global().Seed(seed);
+}
 inline int Range(int minInclusive, int maxExclusive) {
     return Global().Range(minInclusive, maxExclusive);
 }
 inline float Range(float minInclusive, float maxInclusive) {
     return Global().Range(minInclusive, maxInclusive);
 }
-inline float Value() { return Global().Value(); }
+inline float Value() {
+    return Global().Value();
+}
 
 }  // namespace lotmerge::random

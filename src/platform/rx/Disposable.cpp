@@ -23,7 +23,8 @@ void CompositeDisposable::Dispose() {
     _disposed = true;
     auto items = std::move(_items);
     _items.clear();
-    for (auto& d : items) d->Dispose();
+    for (auto& d : items)
+        d->Dispose();
 }
 
 }  // namespace lotmerge::rx

@@ -53,7 +53,8 @@ public:
 
     std::size_t ObserverCount() const {
         std::size_t n = 0;
-        for (auto& o : _state->observers) n += o.callback ? 1 : 0;
+        for (auto& o : _state->observers)
+            n += o.callback ? 1 : 0;
         return n;
     }
 

@@ -1,0 +1,283 @@
+#pragma once
+// The entity manager: entities as index + version, sparse-set component pools, and the
+// structural operations on them. Structural changes while a query iterates are refused
+// (record them into a command buffer instead).
+//
+// Clean-up components: destroying an entity that has some removes every other component
+// but keeps the entity alive with only those; it is destroyed for good once the last of them
+// is removed.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ecs/Archetype.h"
+#include "platform/ecs/Errors.h"
+#include "platform/ecs/Pool.h"
+#include "platform/ecs/Query.h"
+
+namespace lotmerge::ecs {
+
+class EntityManager {
+public:
+    EntityManager();
+    ~EntityManager();
+    EntityManager(const EntityManager&) = delete;
+    EntityManager& operator=(const EntityManager&) = delete;
+
+    // Entities.
+    Entity CreateEntity();
+    Entity CreateEntity(const Archetype& archetype);
+    template <Component... Ts>
+    Entity CreateEntity() {
+        return CreateEntity(CreateArchetype<Ts...>());
+    }
+    void DestroyEntity(Entity e);
+    bool Exists(Entity e) const {
+        return e.Index < _versions.size() && _versions[e.Index] == e.Version && e.Version != 0 &&
+               _alive[e.Index];
+    }
+    // Live entities, remainders held by clean-up components included.
+    std::size_t EntityCount() const { return _liveCount; }
+    // All live entities in index order.
+    std::vector<Entity> GetAllEntities() const;
+
+    // Archetypes.
+    Archetype CreateArchetype(std::vector<ComponentTypeId> types) const {
+        return Archetype(std::move(types));
+    }
+    template <Component... Ts>
+    Archetype CreateArchetype() const {
+        return Archetype({TypeId<Ts>()...});
+    }
+
+    // Components by type.
+    template <Component T>
+    bool HasComponent(Entity e) const {
+        return Exists(e) && _masks[e.Index].Test(TypeId<T>());
+    }
+    bool HasComponent(Entity e, ComponentTypeId id) const {
+        return Exists(e) && _masks[e.Index].Test(id);
+    }
+    // Adds the default value; no-op when present. Returns true when it was added.
+    template <Component T>
+    bool AddComponent(Entity e) {
+        return AddComponent(e, TypeId<T>(), nullptr);
+    }
+    // Adds the value, or sets it when the component is already present.
+    template <Component T>
+    void AddComponent(Entity e, const T& value) {
+        const ComponentTypeId id = TypeId<T>();
+        if (!AddComponent(e, id, &value)) SetComponent(e, id, &value);
+    }
+    template <Component T>
+    void SetComponent(Entity e, const T& value) {
+        SetComponent(e, TypeId<T>(), &value);
+    }
+    template <Component T>
+    T& GetComponent(Entity e) {
+        static_assert(!std::is_empty_v<T>, "tags have no data");
+        const ComponentTypeId id = TypeId<T>();
+        RequireComponent(e, id);
+        return static_cast<ComponentPool<T>&>(*_pools[id]).At(e.Index);
+    }
+    template <Component T>
+    const T& GetComponent(Entity e) const {
+        return const_cast<EntityManager*>(this)->GetComponent<T>(e);
+    }
+    template <Component T>
+    T* TryGetComponent(Entity e) {
+        static_assert(!std::is_empty_v<T>, "tags have no data");
+        const ComponentTypeId id = TypeId<T>();
+        if (!HasComponent(e, id)) return nullptr;
+        return &static_cast<ComponentPool<T>&>(*_pools[id]).At(e.Index);
+    }
+    template <Component T>
+    bool RemoveComponent(Entity e) {
+        return RemoveComponent(e, TypeId<T>());
+    }
+
+    // Managed components: a non-owning pointer to an object the entity's owner keeps alive.
+    template <typename T>
+    void AddManagedComponent(Entity e, T* object) {
+        AddComponent(e, Managed<T>{object});
+    }
+    template <typename T>
+    T* GetManagedComponent(Entity e) {
+        auto* m = TryGetComponent<Managed<T>>(e);
+        return m ? m->Object : nullptr;
+    }
+
+    // Components by type id (command buffers, archetypes from hashes). `value` may be null.
+    bool AddComponent(Entity e, ComponentTypeId id, const void* value);
+    void SetComponent(Entity e, ComponentTypeId id, const void* value);
+    bool RemoveComponent(Entity e, ComponentTypeId id);
+    void* GetComponentRaw(Entity e, ComponentTypeId id);
+
+    // Queries and singletons.
+    EntityQuery CreateEntityQuery(QueryDesc desc) { return EntityQuery(this, std::move(desc)); }
+    template <Component T>
+    bool TryGetSingleton(T& out) {
+        return CreateEntityQuery(QueryDesc().All<T>()).TryGetSingleton(out);
+    }
+    template <Component T>
+    bool HasSingleton() {
+        return PoolSize(TypeId<T>()) == 1;
+    }
+    template <Component T>
+    Entity GetSingletonEntity() {
+        return CreateEntityQuery(QueryDesc().All<T>()).GetSingletonEntity();
+    }
+
+    // Storage access for queries.
+    PoolBase* PoolIfAny(ComponentTypeId id) const {
+        return id < _pools.size() ? _pools[id].get() : nullptr;
+    }
+    PoolBase& PoolOf(ComponentTypeId id);
+    template <Component T>
+    ComponentPool<T>& Pool() {
+        return static_cast<ComponentPool<T>&>(PoolOf(TypeId<T>()));
+    }
+    std::size_t PoolSize(ComponentTypeId id) const {
+        const PoolBase* p = PoolIfAny(id);
+        return p ? p->Size() : 0;
+    }
+    const ComponentMask& MaskOf(Entity e) const { return _masks[e.Index]; }
+    const ComponentMask& MaskAt(std::uint32_t index) const { return _masks[index]; }
+    std::uint32_t IndexCapacity() const { return static_cast<std::uint32_t>(_versions.size()); }
+    bool AliveAt(std::uint32_t index) const { return index < _alive.size() && _alive[index]; }
+    Entity EntityAt(std::uint32_t index) const { return {index, _versions[index]}; }
+
+    // Guard against structural changes while iterating.
+    struct IterationScope {
+        explicit IterationScope(const EntityManager& em) : _em(em) { ++_em._iterating; }
+        ~IterationScope() { --_em._iterating; }
+        IterationScope(const IterationScope&) = delete;
+        IterationScope& operator=(const IterationScope&) = delete;
+
+    private:
+        const EntityManager& _em;
+    };
+    bool IsIterating() const { return _iterating > 0; }
+
+    // Bumped on every structural change; lets caches notice a change cheaply.
+    std::uint64_t StructuralVersion() const { return _structuralVersion; }
+
+private:
+    void RequireNotIterating(const char* op) const;
+    void RequireComponent(Entity e, ComponentTypeId id) const;
+    void Release(Entity e);
+    Entity Allocate();
+
+    std::vector<std::uint32_t> _versions;
+    std::vector<std::uint8_t> _alive;
+    std::vector<std::uint8_t> _destroyed;  // destroyed but held by clean-up components
+    std::vector<ComponentMask> _masks;
+    std::vector<std::uint32_t> _free;
+    std::vector<std::unique_ptr<PoolBase>> _pools;
+    ComponentMask _cleanupTypes;
+    std::size_t _liveCount = 0;
+    mutable int _iterating = 0;
+    std::uint64_t _structuralVersion = 0;
+};
+
+// ---- query templates ----
+
+template <typename F>
+void EntityQuery::VisitMatches(F&& f) const {
+    EntityManager& em = *_em;
+    bool empty = false;
+    const PoolBase* driver = FindDriver(empty);
+    if (empty) return;
+    EntityManager::IterationScope scope(em);
+    if (driver) {
+        const std::size_t n = driver->Size();
+        const Entity* entities = driver->Entities();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Entity e = entities[i];
+            if (_desc.Matches(em.MaskAt(e.Index))) f(e, static_cast<std::uint32_t>(i), driver);
+        }
+    } else {
+        const std::uint32_t cap = em.IndexCapacity();
+        for (std::uint32_t i = 0; i < cap; ++i) {
+            if (em.AliveAt(i) && _desc.Matches(em.MaskAt(i)))
+                f(em.EntityAt(i), kNoSlot, static_cast<const PoolBase*>(nullptr));
+        }
+    }
+}
+
+template <typename F>
+void EntityQuery::ForEach(F&& f) const {
+    using Args = typename detail::CallableArgs<F>::Args;
+    ForEachImpl(static_cast<Args*>(nullptr), f);
+}
+
+namespace detail {
+template <typename A>
+struct ArgFetch {
+    using C = std::remove_cvref_t<A>;
+    ComponentPool<C>* pool = nullptr;
+    C* data = nullptr;
+    bool isDriver = false;
+
+    void Bind(EntityManager& em, const QueryDesc& desc, const PoolBase* driver) {
+        const ComponentTypeId id = TypeId<C>();
+        if (!desc.AllMask.Test(id))
+            throw InvalidOperationError(std::string("ForEach parameter ") +
+                                        std::string(QualifiedName<C>()) +
+                                        " is not among the query's required components");
+        pool = &static_cast<ComponentPool<C>&>(em.PoolOf(id));
+        isDriver = pool == driver;
+        data = pool->Data();
+    }
+    C& Get(Entity e, std::uint32_t slot) const { return isDriver ? data[slot] : pool->At(e.Index); }
+};
+
+template <bool Drop, typename... A>
+struct DropEntity {
+    using Type = std::tuple<A...>;
+};
+template <typename E, typename... A>
+struct DropEntity<true, E, A...> {
+    using Type = std::tuple<A...>;
+};
+}  // namespace detail
+
+template <typename... A, typename F>
+void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
+    constexpr bool withEntity =
+        sizeof...(A) > 0 &&
+        std::is_same_v<std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A..., int>>>, Entity>;
+    [&]<typename... Cs>(std::tuple<Cs...>*) {
+        bool empty = false;
+        const PoolBase* driver = FindDriver(empty);
+        if (empty) return;
+        std::tuple<detail::ArgFetch<Cs>...> fetch;
+        std::apply([&](auto&... fa) { (fa.Bind(*_em, _desc, driver), ...); }, fetch);
+        VisitMatches([&](Entity e, std::uint32_t slot, const PoolBase*) {
+            std::apply(
+                [&](auto&... fa) {
+                    if constexpr (withEntity)
+                        f(e, fa.Get(e, slot)...);
+                    else
+                        f(fa.Get(e, slot)...);
+                },
+                fetch);
+        });
+    }(static_cast<typename detail::DropEntity<withEntity, A...>::Type*>(nullptr));
+}
+
+template <Component T>
+bool EntityQuery::TryGetSingleton(T& out) const {
+    Entity e;
+    if (!TryGetSingletonEntity(e)) return false;
+    if constexpr (!std::is_empty_v<T>) out = _em->GetComponent<T>(e);
+    return true;
+}
+
+template <Component T>
+T& EntityQuery::GetSingleton() const {
+    return _em->GetComponent<T>(GetSingletonEntity());
+}
+
+}  // namespace lotmerge::ecs

@@ -1,0 +1,111 @@
+#pragma once
+// Sparse-set storage of one component type: a sparse array from entity index to dense slot,
+// the dense entity list and (for non-tags) the dense values. Removal swaps the last element
+// into the hole, so adds and removes are O(1) and cheap for tags added every tick.
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/ecs/Entity.h"
+#include "platform/ecs/TypeRegistry.h"
+
+namespace lotmerge::ecs {
+
+inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
+class PoolBase {
+public:
+    virtual ~PoolBase() = default;
+
+    std::size_t Size() const { return _dense.size(); }
+    const Entity* Entities() const { return _dense.data(); }
+    std::uint32_t SlotOf(std::uint32_t index) const {
+        return index < _sparse.size() ? _sparse[index] : kNoSlot;
+    }
+
+    // `value` may be null for the default value; the caller has checked absence.
+    virtual void Add(Entity e, const void* value) = 0;
+    virtual void Remove(std::uint32_t index) = 0;
+    virtual void Set(std::uint32_t index, const void* value) = 0;
+    virtual void* Get(std::uint32_t index) = 0;
+
+protected:
+    std::uint32_t Insert(Entity e) {
+        if (e.Index >= _sparse.size())
+            _sparse.resize(std::max<std::size_t>(e.Index + 1, _sparse.size() * 2), kNoSlot);
+        const auto slot = static_cast<std::uint32_t>(_dense.size());
+        _sparse[e.Index] = slot;
+        _dense.push_back(e);
+        return slot;
+    }
+    // Returns the slot that was vacated (now holding the former last element).
+    std::uint32_t Erase(std::uint32_t index) {
+        const std::uint32_t slot = _sparse[index];
+        const Entity last = _dense.back();
+        _dense[slot] = last;
+        _sparse[last.Index] = slot;
+        _dense.pop_back();
+        _sparse[index] = kNoSlot;
+        return slot;
+    }
+
+    std::vector<std::uint32_t> _sparse;
+    std::vector<Entity> _dense;
+};
+
+template <typename T>
+class ComponentPool final : public PoolBase {
+public:
+    static constexpr bool kIsTag = std::is_empty_v<T>;
+
+    void Add(Entity e, const void* value) override {
+        Insert(e);
+        if constexpr (!kIsTag) {
+            if (value) {
+                T v;
+                std::memcpy(static_cast<void*>(&v), value, sizeof(T));
+                _data.push_back(v);
+            } else {
+                _data.emplace_back();
+            }
+        }
+    }
+    void AddValue(Entity e, const T& value) {
+        Insert(e);
+        if constexpr (!kIsTag) _data.push_back(value);
+    }
+    void Remove(std::uint32_t index) override {
+        const std::uint32_t slot = Erase(index);
+        if constexpr (!kIsTag) {
+            _data[slot] = _data.back();
+            _data.pop_back();
+        }
+    }
+    void Set(std::uint32_t index, const void* value) override {
+        if constexpr (!kIsTag)
+            std::memcpy(static_cast<void*>(&_data[_sparse[index]]), value, sizeof(T));
+    }
+    void* Get(std::uint32_t index) override {
+        if constexpr (kIsTag)
+            return nullptr;
+        else
+            return &_data[_sparse[index]];
+    }
+
+    T& At(std::uint32_t index) requires(!kIsTag) { return _data[_sparse[index]]; }
+    T* Data() requires(!kIsTag) { return _data.data(); }
+
+private:
+    struct Empty {};
+    std::conditional_t<kIsTag, Empty, std::vector<T>> _data;
+};
+
+template <typename T>
+std::unique_ptr<PoolBase> MakePoolFor() {
+    return std::make_unique<ComponentPool<T>>();
+}
+
+}  // namespace lotmerge::ecs
