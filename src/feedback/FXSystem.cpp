@@ -1,0 +1,13 @@
+#include "feedback/FXSystem.h"
+
+#include "frame/SimulationGroups.h"
+
+namespace lotmerge::FX {
+
+void FXSystem::Declare(ecs::SystemDeclaration& d) {
+    d.UpdateInGroup<EntitiesExt::AfterSimulationGroup>();
+}
+
+}  // namespace lotmerge::FX
+
+LOTMERGE_REGISTER_SYSTEM(lotmerge::FX::FXSystem);

@@ -1,0 +1,7 @@
+#include "frame/ComponentCatalogue.h"
+
+namespace lotmerge {
+
+void RegisterAllComponents() {}
+
+}  // namespace lotmerge
