@@ -150,7 +150,8 @@ void AabbTree::Refit(std::int32_t index) {
 // now stands where `iA` stood.
 std::int32_t AabbTree::Balance(std::int32_t iA) {
     Node& a = _nodes[iA];
-    if (a.IsLeaf() || a.height < 2) return iA;
+    // Judged from the children: a node's own height may not be refitted yet.
+    if (a.IsLeaf()) return iA;
     const std::int32_t iB = a.child1;
     const std::int32_t iC = a.child2;
     Node& b = _nodes[iB];
@@ -182,9 +183,12 @@ std::int32_t AabbTree::Balance(std::int32_t iA) {
         a.box = Union(stay.box, give.box);
         a.height = 1 + std::max(stay.height, give.height);
         a.filter = stay.filter | give.filter;
-        up.box = Union(a.box, keep.box);
-        up.height = 1 + std::max(a.height, keep.height);
-        up.filter = a.filter | keep.filter;
+        // A leaf put beside a tall subtree leaves A lopsided after one rotation; settle A too.
+        const std::int32_t iLow = Balance(iA);
+        const Node& low = _nodes[iLow];
+        up.box = Union(low.box, keep.box);
+        up.height = 1 + std::max(low.height, keep.height);
+        up.filter = low.filter | keep.filter;
         return iUp;
     };
 
