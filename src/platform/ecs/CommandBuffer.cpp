@@ -60,6 +60,7 @@ void EntityCommandBuffer::PushForQuery(Op op, const EntityQuery& q, ComponentTyp
 void EntityCommandBuffer::Apply(EntityManager& em, Op op, Entity e, ComponentTypeId type,
                                 const void* value) {
     if (e.IsDeferred()) e = e.Index <= _created.size() ? _created[e.Index - 1] : Entity{};
+
     if (!em.Exists(e)) {
         if (op == Op::Add || op == Op::AddValue || op == Op::Set) {
             ++_skipped;
@@ -112,6 +113,18 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
                                 ? _bytes.data() + c.payload
                                 : nullptr;
         if (c.op == Op::AddValue && TypeRegistry::Get(c.type).Size == 0) value = nullptr;
+        if (c.count == 0 && !c.entity.IsDeferred()) {
+            // The common case of every tick, kept free of calls: tags on live entities.
+            if (c.op == Op::Add && em.Exists(c.entity)) {
+                if (!em.MaskOf(c.entity).Test(c.type)) em.AddUnchecked(c.entity, c.type, nullptr);
+                continue;
+            }
+            if (c.op == Op::Remove) {
+                if (em.Exists(c.entity) && em.MaskOf(c.entity).Test(c.type))
+                    em.RemoveUnchecked(c.entity, c.type);
+                continue;
+            }
+        }
         if (c.count == 0) {
             Apply(em, c.op, c.entity, c.type, value);
         } else {

@@ -26,7 +26,7 @@ public:
 
     template <Component T>
     void AddComponent(Entity e) {
-        Push(Op::Add, e, TypeId<T>(), nullptr, 0);
+        _commands.push_back({Op::Add, TypeId<T>(), e, 0, 0, 0});
     }
     template <Component T>
     void AddComponent(Entity e, const T& value) {
@@ -39,7 +39,7 @@ public:
     }
     template <Component T>
     void RemoveComponent(Entity e) {
-        Push(Op::Remove, e, TypeId<T>(), nullptr, 0);
+        _commands.push_back({Op::Remove, TypeId<T>(), e, 0, 0, 0});
     }
     template <typename T>
     void AddManagedComponent(Entity e, T* object) {

@@ -15,18 +15,15 @@ Archetype::Archetype(std::vector<ComponentTypeId> types) : _types(std::move(type
 
 EntityManager::EntityManager() {
     // Index 0 is never handed out, so a zeroed handle is never a live entity.
-    _versions.push_back(1);
-    _alive.push_back(0);
-    _destroyed.push_back(0);
+    _slots.emplace_back();
     _masks.emplace_back();
 }
 
 EntityManager::~EntityManager() = default;
 
-void EntityManager::RequireNotIterating(const char* op) const {
-    if (_iterating > 0)
-        throw InvalidOperationError(std::string("EntityManager:: ") + op +
-                                    " during a query's iteration; record it into a command buffer");
+void EntityManager::ThrowIterating(const char* op) {
+    throw InvalidOperationError(std::string("EntityManager:: ") + op +
+                                " during a query's iteration; record it into a command buffer");
 }
 
 void EntityManager::RequireComponent(Entity e, ComponentTypeId id) const {
@@ -39,7 +36,7 @@ void EntityManager::RequireComponent(Entity e, ComponentTypeId id) const {
                                     std::string(TypeRegistry::Get(id).Name));
 }
 
-PoolBase& EntityManager::PoolOf(ComponentTypeId id) {
+PoolBase& EntityManager::CreatePool(ComponentTypeId id) {
     if (id >= _pools.size()) _pools.resize(id + 1);
     auto& p = _pools[id];
     if (!p) {
@@ -57,16 +54,14 @@ Entity EntityManager::Allocate() {
         index = _free.back();
         _free.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(_versions.size());
-        _versions.push_back(1);
-        _alive.push_back(0);
-        _destroyed.push_back(0);
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back();
         _masks.emplace_back();
     }
-    _alive[index] = 1;
+    _slots[index].alive = true;
     ++_liveCount;
     ++_structuralVersion;
-    return {index, _versions[index]};
+    return {index, _slots[index].version};
 }
 
 Entity EntityManager::CreateEntity() {
@@ -84,11 +79,12 @@ Entity EntityManager::CreateEntity(const Archetype& archetype) {
 }
 
 void EntityManager::Release(Entity e) {
-    _alive[e.Index] = 0;
-    _destroyed[e.Index] = 0;
+    Slot& slot = _slots[e.Index];
+    slot.alive = false;
+    slot.destroyed = false;
     _masks[e.Index].Clear();
     // Skip version 0: it marks deferred handles of command buffers.
-    if (++_versions[e.Index] == 0) _versions[e.Index] = 1;
+    if (++slot.version == 0) slot.version = 1;
     _free.push_back(e.Index);
     --_liveCount;
 }
@@ -108,7 +104,7 @@ void EntityManager::DestroyEntity(Entity e) {
         mask.Reset(id);
     });
     if (heldByCleanup) {
-        _destroyed[e.Index] = 1;
+        _slots[e.Index].destroyed = true;
         return;
     }
     Release(e);
@@ -143,20 +139,20 @@ bool EntityManager::RemoveComponent(Entity e, ComponentTypeId id) {
     if (!Exists(e)) return false;
     ComponentMask& mask = _masks[e.Index];
     if (!mask.Test(id)) return false;
-    RequireNotIterating("RemoveComponent");
-    _pools[id]->Remove(e.Index);
-    mask.Reset(id);
-    ++_structuralVersion;
-    // A destroyed entity goes for good with its last clean-up component.
-    if (_destroyed[e.Index] && !mask.Intersects(_cleanupTypes)) Release(e);
+    RemoveUnchecked(e, id);
     return true;
+}
+
+void EntityManager::ReleaseIfOnlyCleanupLeft(Entity e) {
+    // A destroyed entity goes for good with its last clean-up component.
+    if (!_masks[e.Index].Intersects(_cleanupTypes)) Release(e);
 }
 
 std::vector<Entity> EntityManager::GetAllEntities() const {
     std::vector<Entity> out;
     out.reserve(_liveCount);
-    for (std::uint32_t i = 0; i < _versions.size(); ++i)
-        if (_alive[i]) out.push_back({i, _versions[i]});
+    for (std::uint32_t i = 0; i < _slots.size(); ++i)
+        if (_slots[i].alive) out.push_back({i, _slots[i].version});
     return out;
 }
 

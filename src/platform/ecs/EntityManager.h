@@ -7,8 +7,10 @@
 // but keeps the entity alive with only those; it is destroyed for good once the last of them
 // is removed.
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ecs/Archetype.h"
@@ -34,8 +36,8 @@ public:
     }
     void DestroyEntity(Entity e);
     bool Exists(Entity e) const {
-        return e.Index < _versions.size() && _versions[e.Index] == e.Version && e.Version != 0 &&
-               _alive[e.Index];
+        return e.Index < _slots.size() && _slots[e.Index].version == e.Version &&
+               _slots[e.Index].alive;
     }
     // Live entities, remainders held by clean-up components included.
     std::size_t EntityCount() const { return _liveCount; }
@@ -133,7 +135,11 @@ public:
     PoolBase* PoolIfAny(ComponentTypeId id) const {
         return id < _pools.size() ? _pools[id].get() : nullptr;
     }
-    PoolBase& PoolOf(ComponentTypeId id);
+    PoolBase& PoolOf(ComponentTypeId id) {
+        if (id < _pools.size() && _pools[id]) [[likely]]
+            return *_pools[id];
+        return CreatePool(id);
+    }
     template <Component T>
     ComponentPool<T>& Pool() {
         return static_cast<ComponentPool<T>&>(PoolOf(TypeId<T>()));
@@ -144,9 +150,9 @@ public:
     }
     const ComponentMask& MaskOf(Entity e) const { return _masks[e.Index]; }
     const ComponentMask& MaskAt(std::uint32_t index) const { return _masks[index]; }
-    std::uint32_t IndexCapacity() const { return static_cast<std::uint32_t>(_versions.size()); }
-    bool AliveAt(std::uint32_t index) const { return index < _alive.size() && _alive[index]; }
-    Entity EntityAt(std::uint32_t index) const { return {index, _versions[index]}; }
+    std::uint32_t IndexCapacity() const { return static_cast<std::uint32_t>(_slots.size()); }
+    bool AliveAt(std::uint32_t index) const { return index < _slots.size() && _slots[index].alive; }
+    Entity EntityAt(std::uint32_t index) const { return {index, _slots[index].version}; }
 
     // Guard against structural changes while iterating.
     struct IterationScope {
@@ -163,15 +169,49 @@ public:
     // Bumped on every structural change; lets caches notice a change cheaply.
     std::uint64_t StructuralVersion() const { return _structuralVersion; }
 
+    // For command-buffer playback: the entity exists and the caller checked presence.
+    void AddUnchecked(Entity e, ComponentTypeId id, const void* value) {
+        RequireNotIterating("AddComponent");
+        PoolBase& pool = PoolOf(id);
+        if (pool.IsTag())
+            pool.AddTag(e);
+        else
+            pool.Add(e, value);
+        _masks[e.Index].Set(id);
+        ++_structuralVersion;
+    }
+
+    void RemoveUnchecked(Entity e, ComponentTypeId id) {
+        RequireNotIterating("RemoveComponent");
+        PoolBase& pool = *_pools[id];
+        if (pool.IsTag())
+            pool.RemoveTag(e.Index);
+        else
+            pool.Remove(e.Index);
+        _masks[e.Index].Reset(id);
+        ++_structuralVersion;
+        if (_slots[e.Index].destroyed) [[unlikely]]
+            ReleaseIfOnlyCleanupLeft(e);
+    }
+
 private:
-    void RequireNotIterating(const char* op) const;
+    void ReleaseIfOnlyCleanupLeft(Entity e);
+    void RequireNotIterating(const char* op) const {
+        if (_iterating > 0) [[unlikely]]
+            ThrowIterating(op);
+    }
+    [[noreturn]] static void ThrowIterating(const char* op);
+    PoolBase& CreatePool(ComponentTypeId id);
     void RequireComponent(Entity e, ComponentTypeId id) const;
     void Release(Entity e);
     Entity Allocate();
 
-    std::vector<std::uint32_t> _versions;
-    std::vector<std::uint8_t> _alive;
-    std::vector<std::uint8_t> _destroyed;  // destroyed but held by clean-up components
+    struct Slot {
+        std::uint32_t version = 1;  // live handles have version >= 1
+        bool alive = false;
+        bool destroyed = false;  // destroyed but held by clean-up components
+    };
+    std::vector<Slot> _slots;
     std::vector<ComponentMask> _masks;
     std::vector<std::uint32_t> _free;
     std::vector<std::unique_ptr<PoolBase>> _pools;
@@ -230,7 +270,9 @@ struct ArgFetch {
         isDriver = pool == driver;
         data = pool->Data();
     }
-    C& Get(Entity e, std::uint32_t slot) const { return isDriver ? data[slot] : pool->At(e.Index); }
+    std::uint32_t SlotFor(Entity e, std::uint32_t driverSlot) const {
+        return isDriver ? driverSlot : pool->SlotOf(e.Index);
+    }
 };
 
 template <bool Drop, typename... A>
@@ -254,16 +296,50 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
         if (empty) return;
         std::tuple<detail::ArgFetch<Cs>...> fetch;
         std::apply([&](auto&... fa) { (fa.Bind(*_em, _desc, driver), ...); }, fetch);
-        VisitMatches([&](Entity e, std::uint32_t slot, const PoolBase*) {
+        auto call = [&](Entity e, const std::array<std::uint32_t, sizeof...(Cs) + 1>& slots) {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                if constexpr (withEntity)
+                    f(e, std::get<I>(fetch).data[slots[I]]...);
+                else
+                    f(std::get<I>(fetch).data[slots[I]]...);
+            }
+            (std::index_sequence_for<Cs...>{});
+        };
+        if (!driver || !_desc.NoneMask.IsEmpty() || !_desc.AnyMask.IsEmpty()) {
+            VisitMatches([&](Entity e, std::uint32_t slot, const PoolBase*) {
+                std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
+                std::size_t k = 0;
+                std::apply([&](auto&... fa) { ((slots[k++] = fa.SlotFor(e, slot)), ...); }, fetch);
+                call(e, slots);
+            });
+            return;
+        }
+        // Only required types: membership is the pools' own, no need to read the entity masks.
+        std::vector<const PoolBase*> others;
+        for (ComponentTypeId id : _desc.AllTypes) {
+            const PoolBase* p = _em->PoolIfAny(id);
+            bool fetched = false;
+            std::apply([&](auto&... fa) { ((fetched = fetched || fa.pool == p), ...); }, fetch);
+            if (!fetched && p != driver) others.push_back(p);
+        }
+        EntityManager::IterationScope scope(*_em);
+        const Entity* entities = driver->Entities();
+        for (std::size_t i = 0, n = driver->Size(); i < n; ++i) {
+            const Entity e = entities[i];
+            bool ok = true;
+            for (const PoolBase* p : others)
+                ok = ok && p->SlotOf(e.Index) != kNoSlot;
+            std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
+            std::size_t k = 0;
             std::apply(
                 [&](auto&... fa) {
-                    if constexpr (withEntity)
-                        f(e, fa.Get(e, slot)...);
-                    else
-                        f(fa.Get(e, slot)...);
+                    ((ok = ok &&
+                           (slots[k++] = fa.SlotFor(e, static_cast<std::uint32_t>(i))) != kNoSlot),
+                     ...);
                 },
                 fetch);
-        });
+            if (ok) call(e, slots);
+        }
     }(static_cast<typename detail::DropEntity<withEntity, A...>::Type*>(nullptr));
 }
 

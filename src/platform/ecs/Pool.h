@@ -3,6 +3,7 @@
 // the dense entity list and (for non-tags) the dense values. Removal swaps the last element
 // into the hole, so adds and removes are O(1) and cheap for tags added every tick.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,11 @@ public:
     std::uint32_t SlotOf(std::uint32_t index) const {
         return index < _sparse.size() ? _sparse[index] : kNoSlot;
     }
+
+    bool IsTag() const { return _isTag; }
+    // Tags have no values: their pools are plain sparse sets, handled without virtual calls.
+    void AddTag(Entity e) { Insert(e); }
+    void RemoveTag(std::uint32_t index) { Erase(index); }
 
     // `value` may be null for the default value; the caller has checked absence.
     virtual void Add(Entity e, const void* value) = 0;
@@ -54,12 +60,15 @@ protected:
 
     std::vector<std::uint32_t> _sparse;
     std::vector<Entity> _dense;
+    bool _isTag = false;
 };
 
 template <typename T>
 class ComponentPool final : public PoolBase {
 public:
     static constexpr bool kIsTag = std::is_empty_v<T>;
+
+    ComponentPool() { _isTag = kIsTag; }
 
     void Add(Entity e, const void* value) override {
         Insert(e);
