@@ -274,7 +274,7 @@ std::size_t CollisionWorld::Cast(const glm::vec3& origin, float radius, const gl
 
     const float len2 = glm::dot(direction, direction);
     const bool moves = len2 > kTinySqr && maxDistance > 0.0f;
-    const glm::vec3 dir = len2 > kTinySqr ? direction / std::sqrt(len2) : glm::vec3(0.0f);
+    const glm::vec3 dir = len2 > kTinySqr ? glm::normalize(direction) : glm::vec3(0.0f);
     const float reach = moves ? maxDistance : 0.0f;
 
     std::size_t count = 0;
