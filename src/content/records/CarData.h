@@ -1,0 +1,58 @@
+#pragma once
+// One car tier: speeds, the reward it pays, its weight in spawn draws, its look, and the car
+// one tier up that two of it merge into (none for the top tier).
+
+#include <cstdint>
+#include <string>
+
+#include "content/AssetRefs.h"
+#include "content/IdentifiedRecord.h"
+#include "content/records/IMergeDataHandler.h"
+#include "platform/ecs/Entity.h"
+
+namespace lotmerge::ecs {
+class EntityCommandBuffer;
+}
+namespace lotmerge::Content {
+class RecordReader;
+}
+
+namespace lotmerge::Cars {
+
+class CarData : public Content::IdentifiedRecord, public Merging::IMergeDataHandler {
+public:
+    explicit CarData(std::string id);
+
+    float LineMoveSpeed() const { return _lineMoveSpeed; }        // world units per second
+    float ParkingMoveSpeed() const { return _parkingMoveSpeed; }  // world units per second
+    float RotationSpeed() const { return _rotationSpeed; }
+    std::int32_t Reward() const { return _reward; }  // coins
+    std::int32_t Tier() const { return _tier; }
+    float SpawnWeight() const { return _spawnWeight; }
+    const Content::TemplateRef& ModelTemplate() const { return _modelTemplate; }
+    const Content::TemplateRef& MergeVFX() const { return _mergeVFX; }
+    const CarData* NextUpgradeData() const { return _nextUpgradeData; }
+
+    // Resource id of the next tier, -1 for the top tier.
+    std::int32_t NextUpgradeDataId() const override;
+
+    // Records a set of DataId (this record's id and resource id).
+    void SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& commands) const;
+    // Records the components of a car entering its line, in a fixed order.
+    void AddLineComponents(ecs::Entity entity, ecs::EntityCommandBuffer& commands) const;
+
+private:
+    friend class Content::RecordReader;
+
+    float _lineMoveSpeed = 8.0f;
+    float _parkingMoveSpeed = 4.0f;
+    float _rotationSpeed = 1.0f;
+    std::int32_t _reward = 5;
+    std::int32_t _tier = 0;
+    float _spawnWeight = 0.7f;
+    Content::TemplateRef _modelTemplate;
+    Content::TemplateRef _mergeVFX;
+    const CarData* _nextUpgradeData = nullptr;
+};
+
+}  // namespace lotmerge::Cars

@@ -1,0 +1,23 @@
+#pragma once
+// One element of a map: the template placed when the level loads and where it goes.
+
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "content/AssetRefs.h"
+
+namespace lotmerge::Levels {
+
+struct MapElementData {
+    static constexpr std::int32_t NoId = 0;
+
+    glm::vec3 Position{0.0f};                    // world position
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};  // world rotation (w first in glm)
+    glm::vec3 Scale{1.0f};                       // local scale
+    Content::TemplateRef Template;               // the element's scene template
+    std::int32_t CustomId = NoId;                // id within the map, links spots to save records
+};
+
+}  // namespace lotmerge::Levels

@@ -1,0 +1,42 @@
+#pragma once
+// One visitor kind: walking speed range, turning rate and arrival tolerance.
+
+#include <string>
+
+#include "content/IdentifiedRecord.h"
+#include "platform/ecs/Entity.h"
+
+namespace lotmerge::ecs {
+class EntityCommandBuffer;
+}
+namespace lotmerge::Content {
+class RecordReader;
+}
+
+namespace lotmerge::Visitors {
+
+class VisitorData : public Content::IdentifiedRecord {
+public:
+    explicit VisitorData(std::string id);
+
+    // A fresh uniform draw in [MoveSpeedMin, MoveSpeedMax] (both included) on every call.
+    float MoveSpeed() const;
+    float MoveSpeedMin() const { return _moveSpeedMin; }  // world units per second
+    float MoveSpeedMax() const { return _moveSpeedMax; }
+    float RotationSpeed() const { return _rotationSpeed; }
+    float EndPointTolerance() const { return _endPointTolerance; }  // world units
+    float EndPointToleranceSqr() const { return _endPointTolerance * _endPointTolerance; }
+
+    // Records sets of MoveSpeed (a fresh draw) and RotationSpeed.
+    void SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& commands) const;
+
+private:
+    friend class Content::RecordReader;
+
+    float _moveSpeedMin = 1.5f;
+    float _moveSpeedMax = 2.2f;
+    float _rotationSpeed = 2.0f;
+    float _endPointTolerance = 0.1f;
+};
+
+}  // namespace lotmerge::Visitors
