@@ -4,6 +4,8 @@
 // to every observer subscribed at that moment, in subscription order; a raise nobody observes
 // is dropped. Channels live for the whole run and are never completed or replaced.
 // Observers own their subscriptions (see SubscriptionOwner and EntitiesExt::SystemExt).
+// The channels are built during static initialisation: subscribe and raise from run-time code
+// only, never from another static object's constructor.
 
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 
 #include "frame/ComponentCatalogue.h"
 #include "frame/Components.h"
+#include "platform/ecs/EntityManager.h"
 #include "platform/ecs/Pool.h"  // MakePoolFor, used by RegisterComponent
 #include "platform/ecs/TypeRegistry.h"
 
@@ -129,6 +130,23 @@ TEST(ComponentCatalogueTest, RegistersTypesUnderTheirStableNames) {
         EXPECT_EQ(info->IsCleanup, c.cleanup) << c.name;
     }
     EXPECT_EQ(ecs::TypeRegistry::Get(ecs::TypeId<Merging::DataId>()).Size, 132u);
+}
+
+TEST(ComponentCatalogueTest, CarLineReferenceOutlivesTheCarUntilRemoved) {
+    ecs::EntityManager em;
+    const ecs::Entity line = em.CreateEntity<Spawning::QuantityPerLine>();
+    const ecs::Entity car =
+        em.CreateEntity<Movement::MoveSpeed, Spawning::CarLineReference, GM::Active>();
+    em.SetComponent(car, Spawning::CarLineReference{line});
+
+    em.DestroyEntity(car);
+    ASSERT_TRUE(em.Exists(car));
+    EXPECT_FALSE(em.HasComponent<Movement::MoveSpeed>(car));
+    EXPECT_FALSE(em.HasComponent<GM::Active>(car));
+    EXPECT_EQ(em.GetComponent<Spawning::CarLineReference>(car).Value, line);
+
+    em.RemoveComponent<Spawning::CarLineReference>(car);
+    EXPECT_FALSE(em.Exists(car));
 }
 
 }  // namespace lotmerge::frametest
