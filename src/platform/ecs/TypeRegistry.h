@@ -96,3 +96,6 @@ ComponentTypeId RegisterComponent() {
 }
 
 }  // namespace lotmerge::ecs
+
+// The pool template that MakePoolFor<T> builds.
+#include "platform/ecs/Pool.h"  // IWYU pragma: export

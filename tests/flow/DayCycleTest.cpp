@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "frame/Components.h"
+#include "frame/CustomBootstrap.h"
+#include "frame/Hub.h"
+#include "frame/HubSignalExt.h"
+#include "platform/engine/Time.h"
+#include "platform/log/Log.h"
+
+namespace lotmerge::flowtest {
+
+using SignalsFramework::Hub;
+using SignalsFramework::SignalExt;
+
+class DayCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::SetConsoleEnabled(false);
+        EntitiesExt::CustomBootstrap bootstrap;
+        bootstrap.SetLoadProfile(false);
+        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
+        world = bootstrap.TakeWorld();
+    }
+    void Tick() {
+        engine::Time::BeginFrame(1.0f / 60.0f);
+        world->Update();
+    }
+    int Count(const ecs::QueryDesc& desc) {
+        return world->EntityManager().CreateEntityQuery(desc).CalculateEntityCount();
+    }
+    std::unique_ptr<ecs::World> world;
+};
+
+TEST_F(DayCycleTest, GameRunningLivesFromGameStartedToTheEndOfTheDay) {
+    EXPECT_EQ(Count(ecs::QueryDesc().All<GM::GameRunning>()), 0);
+    SignalExt::Fire(Hub::GameStarted);
+    EXPECT_TRUE(world->EntityManager().HasSingleton<GM::GameRunning>());
+    for (auto* channel : {&Hub::DayComplete, &Hub::LevelComplete, &Hub::LevelFailed}) {
+        SignalExt::Fire(Hub::GameStarted);
+        SignalExt::Fire(*channel);  // removed within the same call
+        EXPECT_EQ(Count(ecs::QueryDesc().All<GM::GameRunning>()), 0);
+    }
+}
+
+TEST_F(DayCycleTest, NextDayMarkerExistsBeforeTheNewDayAndLivesOneTick) {
+    Tick();
+    SignalExt::Fire(Hub::LoadNextDay);
+    SignalExt::Fire(Hub::GameStarted);
+    EXPECT_EQ(Count(ecs::QueryDesc().All<GM::DayChangedData>()), 1);
+    EXPECT_EQ(Count(ecs::QueryDesc().All<GM::GameRunning>()), 1);
+    Tick();  // seen in this tick; its destruction is recorded
+    EXPECT_EQ(Count(ecs::QueryDesc().All<GM::DayChangedData>()), 1);
+    Tick();  // destroyed at the next-frame playback
+    EXPECT_EQ(Count(ecs::QueryDesc().All<GM::DayChangedData>()), 0);
+    EXPECT_EQ(Count(ecs::QueryDesc().All<GM::GameRunning>()), 1);
+    SignalExt::Fire(Hub::DayComplete);
+}
+
+}  // namespace lotmerge::flowtest
