@@ -82,7 +82,7 @@ TEST(GraphFileTest, CorruptedFilesAreRejectedWithWhatIsWrong) {
         {"empty", [](auto& b) { b.clear(); }, false, "too short"},
         {"wrong magic", [](auto& b) { b[0] = 'X'; }, true, "not a navigation graph file"},
         {"newer version", [](auto& b) { Poke<std::uint16_t>(b, 4, 2); }, true, "format version 2"},
-        {"truncated", [](auto& b) { b.resize(b.size() - 4); }, false, "truncated or padded"},
+        {"truncated", [](auto& b) { b.erase(b.end() - 4, b.end()); }, false, "truncated or padded"},
         {"flipped byte", [](auto& b) { b[b.size() / 2] ^= 0x10; }, false, "checksum mismatch"},
         {"no graphs", [](auto& b) { Poke<std::uint32_t>(b, 16, 0); }, true, "graph count 0"},
         {"more graphs than stored", [](auto& b) { Poke<std::uint32_t>(b, 16, 2); }, true,
