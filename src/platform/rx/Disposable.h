@@ -40,4 +40,9 @@ private:
     bool _disposed = false;
 };
 
+// A handle that is already disposed (for subscriptions that could not be made).
+inline DisposablePtr EmptyDisposable() {
+    return std::make_shared<ActionDisposable>(nullptr);
+}
+
 }  // namespace lotmerge::rx

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/rx/Disposable.h"
+#include "platform/rx/Observable.h"
 
 namespace lotmerge::rx {
 
@@ -28,12 +29,16 @@ public:
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
 
-    DisposablePtr Subscribe(Callback callback) {
-        const std::uint64_t id = ++_state->nextId;
-        _state->observers.push_back({id, std::move(callback)});
+    DisposablePtr Subscribe(Callback callback) { return SubscribeTo(_state, std::move(callback)); }
+
+    // The subscribe side only; it stays safe to use after the subject is gone (then it
+    // delivers nothing).
+    Observable<T> AsObservable() const {
         std::weak_ptr<State> weak = _state;
-        return std::make_shared<ActionDisposable>([weak, id] {
-            if (auto s = weak.lock()) s->Remove(id);
+        return Observable<T>([weak](Callback callback) -> DisposablePtr {
+            auto state = weak.lock();
+            if (!state) return EmptyDisposable();
+            return SubscribeTo(state, std::move(callback));
         });
     }
 
@@ -59,6 +64,16 @@ public:
     }
 
 private:
+    struct State;
+    static DisposablePtr SubscribeTo(const std::shared_ptr<State>& state, Callback callback) {
+        const std::uint64_t id = ++state->nextId;
+        state->observers.push_back({id, std::move(callback)});
+        std::weak_ptr<State> weak = state;
+        return std::make_shared<ActionDisposable>([weak, id] {
+            if (auto s = weak.lock()) s->Remove(id);
+        });
+    }
+
     struct Observer {
         std::uint64_t id;
         Callback callback;
