@@ -19,4 +19,8 @@ const std::unordered_set<const Cars::CarData*>& LevelData::ExcludedCarsFromSpawn
     return _excludedCarsFromSpawning;
 }
 
+GM::LevelChangedData LevelData::AsLevelChangeData() const {
+    return GM::LevelChangedData{ResourceId(), _maxCarsToSpawnPerDay, _carsToParkPerDayToWin};
+}
+
 }  // namespace lotmerge::Levels

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "content/IdentifiedRecord.h"
+#include "frame/components/Singletons.h"
 
 namespace lotmerge::Content {
 class RecordReader;
@@ -48,6 +49,9 @@ public:
     const std::vector<const Cars::CarData*>& ExcludeCarsFromSpawning() const {
         return _excludeCarsFromSpawning;
     }
+
+    // The announcement of this level as just loaded: its resource id and per-day car counts.
+    GM::LevelChangedData AsLevelChangeData() const;
 
     // Builds the exclusion set from the authored list if that has not happened yet.
     void Init() const;
