@@ -201,8 +201,15 @@ TileCheck ValidateTileData(std::span<const std::uint8_t> tile) {
             check.error = fmt::format("detail mesh of polygon {} has no triangles", i);
             return check;
         }
+        // Detour's closest-point search walks the detail edges flagged as polygon boundary
+        // and dereferences the nearest one it found, so there must be one.
+        bool hasBoundaryEdge = false;
         for (int t = 0; t < d.triCount; ++t) {
             const std::uint64_t at = layout.detailTris + 4u * (std::uint64_t(d.triBase) + t);
+            for (int edge = 0; edge < 3; ++edge) {
+                hasBoundaryEdge = hasBoundaryEdge || (dtGetDetailTriEdgeFlags(tile[at + 3], edge) &
+                                                      DT_DETAIL_EDGE_BOUNDARY) != 0;
+            }
             for (int k = 0; k < 3; ++k) {
                 const unsigned index = tile[at + k];
                 if (index >= p.vertCount && index - p.vertCount >= d.vertCount) {
@@ -212,6 +219,11 @@ TileCheck ValidateTileData(std::span<const std::uint8_t> tile) {
                     return check;
                 }
             }
+        }
+        if (!hasBoundaryEdge) {
+            check.error =
+                fmt::format("detail mesh of polygon {} marks no edge as polygon boundary", i);
+            return check;
         }
     }
     if (!anyWalkable) {

@@ -146,6 +146,13 @@ TEST(GraphFileTest, CorruptedFilesAreRejectedWithWhatIsWrong) {
         {"detail triangle vertex out of range",
          [](auto& b) { b[DetailTrisAt(TileHeader(b))] = 200; }, true,
          "detail triangle 0 of polygon 0"},
+        {"detail triangles without boundary edges",
+         [](auto& b) {
+             const dtMeshHeader h = TileHeader(b);
+             for (int i = 0; i < h.detailTriCount; ++i)
+                 b[DetailTrisAt(h) + 4 * std::size_t(i) + 3] = 0;
+         },
+         true, "marks no edge as polygon boundary"},
         {"bounding-volume leaf out of range",
          [](auto& b) { Poke<int>(b, BvTreeAt(TileHeader(b)) + offsetof(dtBVNode, i), 5000); }, true,
          "bounding-volume node 0 names polygon 5000"},
