@@ -39,6 +39,11 @@ ecs::Archetype ArchetypeLookup::GetCreateArchetype(std::uint64_t uniqueHash,
     return archetype;
 }
 
+bool ArchetypeLookup::IsKnownComponentName(std::string_view name) {
+    if (!_lookup) Initialize();
+    return ecs::TypeRegistry::FindByStableHash(ecs::StableHash(name)) != nullptr;
+}
+
 void ArchetypeLookup::OnCreate() {
     // Works on calls from scene objects, outside the tick.
     SetEnabled(false);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/ecs/EntityManager.h"
@@ -23,6 +24,8 @@ public:
     static ecs::Archetype GetCreateArchetype(std::uint64_t uniqueHash,
                                              std::span<const std::uint64_t> typeHashes,
                                              ecs::EntityManager& entityManager);
+    // True when a registered component type has this qualified name.
+    static bool IsKnownComponentName(std::string_view name);
     static std::size_t CachedCount() { return _lookup ? _lookup->size() : 0; }
     // Releases the cache (application end).
     static void Release() { _lookup.reset(); }

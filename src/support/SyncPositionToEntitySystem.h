@@ -1,13 +1,17 @@
 #pragma once
 // Copies scene-object positions into entities.
 
-#include "platform/ecs/System.h"
+#include "support/SyncSystemBase.h"
 
 namespace lotmerge::HybridTransformations {
 
-class SyncPositionToEntitySystem : public ecs::SystemBase {
+class SyncPositionToEntitySystem final : public SyncSystemBase {
 public:
     static void Declare(ecs::SystemDeclaration& d);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
 };
 
 }  // namespace lotmerge::HybridTransformations
