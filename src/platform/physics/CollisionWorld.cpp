@@ -61,22 +61,27 @@ bool InsertOrdered(std::span<Hit> out, std::size_t& count, const Hit& hit) {
     return true;
 }
 
-// Broad-phase test of a swept sphere against node bounds: a ray against the bounds grown by
-// the radius, within [0, limit].
-struct SweptBoundsTest {
-    glm::vec3 origin;
+// Broad-phase entry of a swept sphere into node bounds: a ray against the bounds grown by the
+// radius; infinity for a miss. The origin and radius are folded into per-query offsets, so a
+// box costs one multiply-add per face.
+struct SweptBoundsEntry {
     glm::vec3 invDir;
-    float radius;
-    const float* limit;
+    glm::vec3 offsetMin;  // (-radius - origin) * invDir
+    glm::vec3 offsetMax;  // (radius - origin) * invDir
 
-    bool operator()(const Aabb& b) const {
-        const glm::vec3 lo = (b.min - glm::vec3(radius) - origin) * invDir;
-        const glm::vec3 hi = (b.max + glm::vec3(radius) - origin) * invDir;
+    SweptBoundsEntry(const glm::vec3& origin, const glm::vec3& inv, float radius)
+        : invDir(inv),
+          offsetMin((-glm::vec3(radius) - origin) * inv),
+          offsetMax((glm::vec3(radius) - origin) * inv) {}
+
+    float operator()(const Aabb& b) const {
+        const glm::vec3 lo = b.min * invDir + offsetMin;
+        const glm::vec3 hi = b.max * invDir + offsetMax;
         const glm::vec3 tNear = glm::min(lo, hi);
         const glm::vec3 tFar = glm::max(lo, hi);
-        const float tEnter = std::max({tNear.x, tNear.y, tNear.z});
-        const float tExit = std::min({tFar.x, tFar.y, tFar.z});
-        return tEnter <= tExit && tExit >= 0.0f && tEnter <= *limit;
+        const float tEnter = std::max(std::max(tNear.x, tNear.y), std::max(tNear.z, 0.0f));
+        const float tExit = std::min(std::min(tFar.x, tFar.y), tFar.z);
+        return tEnter <= tExit ? tEnter : std::numeric_limits<float>::infinity();
     }
 };
 
@@ -134,7 +139,6 @@ ColliderId CollisionWorld::Create(const ColliderDesc& desc) {
     Record& r = _records[index];
     r.desc = desc;
     r.alive = true;
-    r.proxy = AabbTree::kNull;
     ++_aliveCount;
     Refresh(index);
     return IdOf(index);
@@ -143,8 +147,7 @@ ColliderId CollisionWorld::Create(const ColliderDesc& desc) {
 bool CollisionWorld::Destroy(ColliderId id) {
     Record* r = Get(id);
     if (r == nullptr) return false;
-    if (r->proxy != AabbTree::kNull) _tree.Remove(r->proxy);
-    r->proxy = AabbTree::kNull;
+    if (_tree.Contains(id.index)) _tree.Remove(id.index);
     r->alive = false;
     ++r->generation;
     _freeIndices.push_back(id.index);
@@ -160,7 +163,6 @@ void CollisionWorld::Clear() {
         Record& r = _records[i];
         if (r.alive) ++r.generation;
         r.alive = false;
-        r.proxy = AabbTree::kNull;
         _freeIndices.push_back(static_cast<std::uint32_t>(i));
     }
     _aliveCount = 0;
@@ -168,15 +170,16 @@ void CollisionWorld::Clear() {
 
 void CollisionWorld::Refresh(std::uint32_t index) {
     Record& r = _records[index];
+    const glm::vec3 oldCentre = _bounds[index].Center();
     _shapes[index] = geometry::Resolve(r.desc.shape, r.desc.pose);
     _bounds[index] = geometry::Bounds(_shapes[index]);
+    const bool inTree = _tree.Contains(index);
     if (!r.desc.enabled) {
-        if (r.proxy != AabbTree::kNull) _tree.Remove(r.proxy);
-        r.proxy = AabbTree::kNull;
-    } else if (r.proxy == AabbTree::kNull) {
-        r.proxy = _tree.Insert(_bounds[index], index, FilterBits(r));
+        if (inTree) _tree.Remove(index);
+    } else if (!inTree) {
+        _tree.Insert(index, _bounds[index], FilterBits(r));
     } else {
-        _tree.Update(r.proxy, _bounds[index]);
+        _tree.Update(index, _bounds[index], _bounds[index].Center() - oldCentre);
     }
 }
 
@@ -213,7 +216,7 @@ bool CollisionWorld::SetLayer(ColliderId id, std::uint32_t layer) {
         return false;
     }
     r->desc.layer = layer;
-    if (r->proxy != AabbTree::kNull) _tree.SetFilterBits(r->proxy, FilterBits(*r));
+    if (_tree.Contains(id.index)) _tree.SetFilterBits(id.index, FilterBits(*r));
     return true;
 }
 
@@ -223,10 +226,9 @@ bool CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
     if (r->desc.enabled == enabled) return true;
     r->desc.enabled = enabled;
     if (enabled) {
-        r->proxy = _tree.Insert(_bounds[id.index], id.index, FilterBits(*r));
+        _tree.Insert(id.index, _bounds[id.index], FilterBits(*r));
     } else {
-        _tree.Remove(r->proxy);
-        r->proxy = AabbTree::kNull;
+        _tree.Remove(id.index);
     }
     return true;
 }
@@ -235,7 +237,7 @@ bool CollisionWorld::SetTrigger(ColliderId id, bool isTrigger) {
     Record* r = Get(id);
     if (r == nullptr) return false;
     r->desc.isTrigger = isTrigger;
-    if (r->proxy != AabbTree::kNull) _tree.SetFilterBits(r->proxy, FilterBits(*r));
+    if (_tree.Contains(id.index)) _tree.SetFilterBits(id.index, FilterBits(*r));
     return true;
 }
 
@@ -295,7 +297,7 @@ std::size_t CollisionWorld::Cast(const glm::vec3& origin, float radius, const gl
         for (int i = 0; i < 3; ++i) {
             inv[i] = dir[i] != 0.0f ? 1.0f / dir[i] : kHugeInverse;
         }
-        _tree.Query(filter, SweptBoundsTest{origin, inv, radius, &limit}, visit);
+        _tree.QueryOrdered(filter, SweptBoundsEntry{origin, inv, radius}, limit, visit);
     } else {
         _tree.Query(filter, SphereBoundsTest{origin, radius * radius}, visit);
     }

@@ -117,6 +117,10 @@ public:
     // The same on the collider's tight world bounds.
     std::optional<glm::vec3> ClosestPointOnBounds(ColliderId id, const glm::vec3& point) const;
 
+    // Rebuilds the broad phase for the colliders as they stand: call it once a level's map is
+    // placed. The tree also rebuilds itself whenever it has doubled since its last build.
+    void OptimizeBroadPhase() { _tree.Rebuild(); }
+
     // The broad phase, for tests and diagnostics.
     const AabbTree& BroadPhase() const { return _tree; }
 
@@ -124,8 +128,7 @@ private:
     struct Record {
         ColliderDesc desc;
         std::uint32_t generation = 0;
-        std::int32_t proxy = AabbTree::kNull;  // tree leaf while enabled
-        bool alive = false;
+        bool alive = false;  // in the broad phase while alive and enabled
     };
 
     const Record* Get(ColliderId id) const;

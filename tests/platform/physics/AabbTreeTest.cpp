@@ -14,32 +14,32 @@ namespace {
 struct Leaf {
     Aabb box;
     std::uint64_t filter = 1;
-    std::int32_t proxy = AabbTree::kNull;
+    bool live = false;
 };
 
 std::vector<std::uint32_t> QueryTree(const AabbTree& tree, const Aabb& area, std::uint64_t filter) {
     std::vector<std::uint32_t> found;
     tree.Query(
         filter, [&](const Aabb& b) { return Overlaps(b, area); },
-        [&](std::uint32_t payload) { found.push_back(payload); });
+        [&](std::uint32_t id) { found.push_back(id); });
     std::sort(found.begin(), found.end());
     return found;
 }
 
 // What a correct broad phase must return at least: every live leaf whose own (tight) bounds
-// meet the area. It may return more, from the margin.
+// meet the area, and nothing that is not live or not on a wanted layer.
 void ExpectCovers(const AabbTree& tree, const std::vector<Leaf>& leaves, const Aabb& area,
                   std::uint64_t filter) {
     const std::vector<std::uint32_t> found = QueryTree(tree, area, filter);
     for (std::uint32_t i = 0; i < leaves.size(); ++i) {
         const Leaf& leaf = leaves[i];
-        const bool live = leaf.proxy != AabbTree::kNull;
-        const bool wanted = live && (leaf.filter & filter) != 0 && Overlaps(leaf.box, area);
+        ASSERT_EQ(tree.Contains(i), leaf.live);
+        const bool wanted = leaf.live && (leaf.filter & filter) != 0 && Overlaps(leaf.box, area);
         const bool got = std::binary_search(found.begin(), found.end(), i);
         if (wanted) {
             EXPECT_TRUE(got) << "leaf " << i << " missed";
         }
-        if (!live || (leaf.filter & filter) == 0) {
+        if (!leaf.live || (leaf.filter & filter) == 0) {
             EXPECT_FALSE(got) << "leaf " << i << " leaked";
         }
         if (got) {
@@ -67,7 +67,8 @@ TEST(AabbTreeTest, RandomInsertsMovesAndRemovesKeepTheTreeSoundAndComplete) {
     for (std::uint32_t i = 0; i < leaves.size(); ++i) {
         leaves[i].box = randomBox();
         leaves[i].filter = std::uint64_t{1} << layer(rng);
-        leaves[i].proxy = tree.Insert(leaves[i].box, i, leaves[i].filter);
+        tree.Insert(i, leaves[i].box, leaves[i].filter);
+        leaves[i].live = true;
     }
     ASSERT_EQ(tree.Validate(), "");
     ASSERT_EQ(tree.LeafCount(), leaves.size());
@@ -76,24 +77,25 @@ TEST(AabbTreeTest, RandomInsertsMovesAndRemovesKeepTheTreeSoundAndComplete) {
         for (std::uint32_t i = 0; i < leaves.size(); ++i) {
             Leaf& leaf = leaves[i];
             const int op = static_cast<int>(rng() % 10);
-            if (leaf.proxy == AabbTree::kNull) {
+            if (!leaf.live) {
                 if (op < 5) {
                     leaf.box = randomBox();
-                    leaf.proxy = tree.Insert(leaf.box, i, leaf.filter);
+                    tree.Insert(i, leaf.box, leaf.filter);
+                    leaf.live = true;
                 }
             } else if (op == 0) {
-                tree.Remove(leaf.proxy);
-                leaf.proxy = AabbTree::kNull;
+                tree.Remove(i);
+                leaf.live = false;
             } else if (op < 5) {
                 const glm::vec3 d(step(rng), 0.0f, step(rng));
                 leaf.box = Aabb{leaf.box.min + d, leaf.box.max + d};
-                tree.Update(leaf.proxy, leaf.box);
+                tree.Update(i, leaf.box);
             } else if (op == 5) {
                 leaf.box = randomBox();  // a jump across the map
-                tree.Update(leaf.proxy, leaf.box);
+                tree.Update(i, leaf.box);
             } else if (op == 6) {
                 leaf.filter = std::uint64_t{1} << layer(rng);
-                tree.SetFilterBits(leaf.proxy, leaf.filter);
+                tree.SetFilterBits(i, leaf.filter);
             }
         }
         ASSERT_EQ(tree.Validate(), "") << "round " << round;
@@ -103,28 +105,55 @@ TEST(AabbTreeTest, RandomInsertsMovesAndRemovesKeepTheTreeSoundAndComplete) {
             ExpectCovers(tree, leaves, area, std::uint64_t{1} << layer(rng));
         }
     }
-    // Balanced: the height stays near log2 of the leaf count.
+    // Rotations keep the incrementally changed tree shallow.
     const double leavesNow = static_cast<double>(tree.LeafCount());
-    EXPECT_LE(tree.Height(), static_cast<int>(1.45 * std::log2(leavesNow + 2.0)) + 1);
+    EXPECT_LE(tree.Depth(), static_cast<int>(2.5 * std::log2(leavesNow)));
+
+    // A rebuild keeps every leaf and answers the same.
+    tree.Rebuild();
+    ASSERT_EQ(tree.Validate(), "");
+    for (int q = 0; q < 20; ++q)
+        ExpectCovers(tree, leaves, randomBox().Expanded(5.0f), ~0ull);
+    EXPECT_LE(tree.Depth(), static_cast<int>(2.0 * std::log2(leavesNow)));
+}
+
+// Leaves that arrive in order along a line (a road of parking spots) are the classic way to
+// grow a chain; the tree must stay shallow and sound anyway.
+TEST(AabbTreeTest, LeavesInsertedInOrderStayShallow) {
+    AabbTree tree;
+    for (std::uint32_t i = 0; i < 4000; ++i) {
+        const glm::vec3 c(static_cast<float>(i) * 2.0f, 0, 0);
+        tree.Insert(i, Aabb{c, c + glm::vec3(1)}, 1);
+        if (i % 500 == 0) {
+            ASSERT_EQ(tree.Validate(), "") << i;
+        }
+    }
+    EXPECT_LE(tree.Depth(), 2 * 12);
+    for (std::uint32_t i = 0; i < 4000; i += 2)
+        tree.Remove(i);
+    ASSERT_EQ(tree.Validate(), "");
+    EXPECT_EQ(tree.LeafCount(), 2000u);
+    EXPECT_LE(tree.Depth(), 2 * 11);
 }
 
 TEST(AabbTreeTest, SmallMovesStayInTheGrownBoundsAndBigOnesMoveTheLeaf) {
     AabbTree tree(0.5f);
-    const std::int32_t a = tree.Insert(Aabb{{0, 0, 0}, {1, 1, 1}}, 7, 1);
-    tree.Insert(Aabb{{5, 0, 0}, {6, 1, 1}}, 8, 1);
-    EXPECT_FALSE(tree.Update(a, Aabb{{0.3f, 0, 0}, {1.3f, 1, 1}}));
-    EXPECT_TRUE(tree.Update(a, Aabb{{0.6f, 0, 0}, {1.6f, 1, 1}}));
+    tree.Insert(7, Aabb{{0, 0, 0}, {1, 1, 1}}, 1);
+    tree.Insert(8, Aabb{{5, 0, 0}, {6, 1, 1}}, 1);
+    EXPECT_FALSE(tree.Update(7, Aabb{{0.3f, 0, 0}, {1.3f, 1, 1}}));
+    EXPECT_TRUE(tree.Update(7, Aabb{{0.6f, 0, 0}, {1.6f, 1, 1}}));
+    EXPECT_NEAR(tree.FatBounds(7).min.x, 0.1f, 1e-6f);
+    EXPECT_NEAR(tree.FatBounds(7).max.x, 2.1f, 1e-6f);
     EXPECT_EQ(tree.Validate(), "");
 }
 
 TEST(AabbTreeTest, ALeafMuchSmallerThanItsGrownBoundsIsRefitted) {
     // Otherwise a collider that shrank would still be found far from where it is.
     AabbTree tree(0.5f);
-    const std::int32_t a = tree.Insert(Aabb{{0, 0, 0}, {10, 10, 10}}, 7, 1);
-    EXPECT_FALSE(tree.Update(a, Aabb{{1, 1, 1}, {9, 9, 9}}));  // within 4 margins
-    EXPECT_TRUE(tree.Update(a, Aabb{{5, 5, 5}, {5.5f, 5.5f, 5.5f}}));
-    EXPECT_EQ(tree.FatBounds(a), (Aabb{{4.5f, 4.5f, 4.5f}, {6, 6, 6}}));
-    EXPECT_EQ(tree.Payload(a), 7u);
+    tree.Insert(0, Aabb{{0, 0, 0}, {10, 10, 10}}, 1);
+    EXPECT_FALSE(tree.Update(0, Aabb{{1, 1, 1}, {9, 9, 9}}));  // within 4 margins
+    EXPECT_TRUE(tree.Update(0, Aabb{{5, 5, 5}, {5.5f, 5.5f, 5.5f}}));
+    EXPECT_EQ(tree.FatBounds(0), (Aabb{{4.5f, 4.5f, 4.5f}, {6, 6, 6}}));
     EXPECT_EQ(tree.Validate(), "");
 }
 
@@ -132,7 +161,7 @@ TEST(AabbTreeTest, FilterBitsPruneWholeSubtrees) {
     AabbTree tree;
     for (std::uint32_t i = 0; i < 100; ++i) {
         const glm::vec3 c(static_cast<float>(i), 0, 0);
-        tree.Insert(Aabb{c, c + glm::vec3(0.5f)}, i, i == 42 ? 4u : 1u);
+        tree.Insert(i, Aabb{c, c + glm::vec3(0.5f)}, i == 42 ? 4u : 1u);
     }
     int tested = 0;
     std::vector<std::uint32_t> found;
@@ -142,16 +171,36 @@ TEST(AabbTreeTest, FilterBitsPruneWholeSubtrees) {
             ++tested;
             return true;
         },
-        [&](std::uint32_t p) { found.push_back(p); });
+        [&](std::uint32_t id) { found.push_back(id); });
     EXPECT_EQ(found, std::vector<std::uint32_t>{42});
-    // Only the path down to the one leaf is looked at.
-    EXPECT_LE(tested, tree.Height() + 1);
+    // Only the bounds on the path down to the one leaf are looked at.
+    EXPECT_LE(tested, tree.Depth());
+}
+
+TEST(AabbTreeTest, OrderedQueriesVisitNearerSubtreesFirstAndHonourTheLimit) {
+    AabbTree tree(0.0f);
+    for (std::uint32_t i = 0; i < 200; ++i) {
+        const glm::vec3 c(static_cast<float>((i * 37) % 200), 0, 0);  // shuffled along x
+        tree.Insert(i, Aabb{c, c + glm::vec3(0.5f)}, 1);
+    }
+    // Entry along +x from x = -1: the box's min x + 1.
+    auto entry = [](const Aabb& b) { return std::max(0.0f, b.min.x + 1.0f); };
+    float limit = 1000.0f;
+    std::vector<float> seen;
+    tree.QueryOrdered(1, entry, limit, [&](std::uint32_t id) {
+        seen.push_back(static_cast<float>((id * 37) % 200));
+        limit = std::min(limit, seen.back() + 1.0f);  // a closest-hit query
+    });
+    // The very first leaf visited is the nearest, so the limit prunes everything after it.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0.0f);
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST(AabbTreeTest, AVisitReturningFalseStopsTheQuery) {
     AabbTree tree;
     for (std::uint32_t i = 0; i < 10; ++i)
-        tree.Insert(Aabb{{0, 0, 0}, {1, 1, 1}}, i, 1);
+        tree.Insert(i, Aabb{{0, 0, 0}, {1, 1, 1}}, 1);
     int visits = 0;
     tree.Query(
         1, [](const Aabb&) { return true; },
