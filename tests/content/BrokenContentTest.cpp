@@ -208,6 +208,17 @@ const std::vector<BrokenCase> kCases = {
      R"({"buildings": [{"id": "building_a", "modelTemplate": "../cafe"}]})", 1,
      "content/records/buildings.json:1:54: error: /buildings/0/modelTemplate: expected a "
      "relative path with '/' between folders and no \".\" or \"..\", got \"../cafe\""},
+    {"BrokenTemplate", "records/buildings.json",
+     R"({"buildings": [{"id": "building_a", "modelTemplate": "shop", "mergeVFX": "shop"}]})", 1,
+     "content/templates/shop.json: error: template 'shop' (content/templates/shop.json): root "
+     "object: "
+     "\"name\" must be a non-empty string"},
+    {"RotationOfWrongShape", "records/maps.json",
+     R"({"maps": [{"id": "map_a", "editorOnlyElements": [{"template": "post", "rotation": [1, 2]}]}]})",
+     1,
+     "content/records/maps.json:1:83: error: /maps/0/editorOnlyElements/0/rotation: expected [x, "
+     "y, z] (degrees), or a quaternion as [x, y, z, w] or {\"x\", \"y\", \"z\", \"w\"}, got "
+     "[1,2]"},
     {"MissingSoundEvent", "settings/sfx.json", R"({"carMerged": "merge_pop"})", 1,
      "content/settings/sfx.json:1:15: error: /carMerged: no sound event \"merge_pop\" "
      "(content/audio/merge_pop.json does not exist)"},

@@ -40,6 +40,9 @@ inline MemorySource SmallContent() {
               "minCarSpawnTier": 1, "maxCarSpawnTier": 2}]
 })");
     source.Set("records/maps.json", R"({"maps": [{"id": "map_a"}]})");
+    // Templates: "post" is well formed, "shop" is not; only cases that refer to them use them.
+    source.Set("templates/post.json", R"({"name": "post"})");
+    source.Set("templates/shop.json", R"({"components": []})");
     source.Set("records/masks.json", R"({"layerMasks": [{"id": "mask_all", "mask": 4294967295}]})");
     return source;
 }

@@ -14,6 +14,7 @@
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/EntityManager.h"
 #include "platform/random/Random.h"
+#include "platform/scene/Template.h"
 
 namespace lotmerge::Content {
 namespace {
@@ -34,7 +35,7 @@ TEST(RecordDefaults, LeftOutFieldsKeepTheRecordDefaults) {
   "visitors": [{"id": "visitor_plain"}],
   "maps": [{"id": "map_plain", "editorOnlyElements": [{"template": "marker"}]}]
 })");
-    source.Set("templates/marker.json", "{}");
+    source.Set("templates/marker.json", R"({"name": "marker"})");
     const LoadResult result = ContentLoader::Load(source);
     ASSERT_TRUE(result.Ok()) << result.Report.Lines().front();
     const ContentSet& c = *result.Records;
@@ -122,10 +123,11 @@ TEST(RecordDefaults, SettingsFieldsLeftOut) {
 
 TEST(RecordValues, RotationsAndMasksInTheirHandWrittenForms) {
     MemorySource source = Testing::SmallContent();
-    source.Set("templates/post.json", "{}");
+    source.Set("templates/post.json", R"({"name": "post"})");
     source.Set("records/maps.json", R"({"maps": [{"id": "map_a", "elements": [
       {"template": "post", "rotation": [0, 90, 0], "customId": 4},
-      {"template": "post", "rotation": [0, 0, 0, 2], "position": [1, 2, 3], "scale": [2, 2, 2]}]}]})");
+      {"template": "post", "rotation": [0, 0, 0, 2], "position": [1, 2, 3], "scale": [2, 2, 2]},
+      {"template": "post", "rotation": {"x": 0, "y": 0.7071068, "z": 0, "w": 0.7071068}}]}]})");
     source.Set(
         "records/masks.json",
         R"({"layerMasks": [{"id": "mask_all", "mask": [0, 3, 31]}, {"id": "m2", "mask": 6}]})");
@@ -133,7 +135,7 @@ TEST(RecordValues, RotationsAndMasksInTheirHandWrittenForms) {
     ASSERT_TRUE(result.Ok()) << result.Report.Lines().front();
 
     const auto& elements = result.Records->Find<Levels::MapData>("map_a")->Elements();
-    ASSERT_EQ(elements.size(), 2u);
+    ASSERT_EQ(elements.size(), 3u);
     const glm::vec3 forward = elements[0].Rotation * glm::vec3(0, 0, 1);  // yaw 90: +z to +x
     EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
     EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
@@ -141,6 +143,11 @@ TEST(RecordValues, RotationsAndMasksInTheirHandWrittenForms) {
     EXPECT_EQ(elements[1].Rotation, glm::quat(1, 0, 0, 0));  // normalised
     EXPECT_EQ(elements[1].Position, glm::vec3(1, 2, 3));
     EXPECT_EQ(elements[1].Scale, glm::vec3(2, 2, 2));
+    // The quaternion object of scene templates: the same turn as [0, 90, 0].
+    EXPECT_NEAR(glm::dot(elements[2].Rotation, elements[0].Rotation), 1.0f, 1e-5f);
+    ASSERT_NE(elements[0].Template.Asset, nullptr);
+    EXPECT_EQ(elements[0].Template.Asset->Name(), "post");
+    EXPECT_EQ(elements[0].Template.Asset, elements[1].Template.Asset);  // read once
 
     EXPECT_EQ(result.Records->Find<RuntimeSettings::LayerMaskObject>("mask_all")->Value(),
               0x80000009u);

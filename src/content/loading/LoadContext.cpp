@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+
+#include "platform/scene/Template.h"
+#include "platform/scene/TemplateError.h"
 
 namespace lotmerge::Content {
 
@@ -97,6 +101,25 @@ const LoadContext::Definition* LoadContext::Find(std::string_view id) const {
 const Origin* LoadContext::OriginOf(const ContentRecord* record) const {
     const auto it = _origins.find(record);
     return it == _origins.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<const scene::Template> LoadContext::LoadTemplate(const std::string& file) {
+    if (const auto it = _templates.find(file); it != _templates.end()) return it->second;
+    std::shared_ptr<const scene::Template> loaded;
+    const std::optional<std::string> text = _source.Read(file);
+    if (!text) {
+        Error({file, ""}, "cannot read the template");
+    } else {
+        std::string name = file.substr(file.rfind('/') + 1);
+        name.resize(name.size() - std::string_view(".json").size());
+        try {
+            loaded = scene::Template::FromText(*text, std::move(name), _source.DisplayPath(file));
+        } catch (const scene::TemplateError& e) {
+            Error({file, ""}, e.what());
+        }
+    }
+    _templates.emplace(file, loaded);
+    return loaded;
 }
 
 void LoadContext::Refer(std::string id, KindMask kinds, Origin at, Assign assign) {

@@ -3,6 +3,7 @@
 // waiting for their records, and where each record was defined (for later checks' messages).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,10 @@
 #include "content/loading/Diagnostics.h"
 #include "content/loading/JsonPositions.h"
 #include "content/loading/RecordKind.h"
+
+namespace lotmerge::scene {
+class Template;
+}
 
 namespace lotmerge::Content {
 
@@ -59,6 +64,10 @@ public:
     const Origin* OriginOf(const ContentRecord* record) const;
     const std::unordered_map<std::string, Definition>& Definitions() const { return _byId; }
 
+    // The template in this file of the content folder, read once; null (and the fault
+    // reported once, at the template's file) when it cannot be read or built.
+    std::shared_ptr<const scene::Template> LoadTemplate(const std::string& file);
+
     // A reference by id to a record of one of the given kinds, resolved by ResolveAll.
     void Refer(std::string id, KindMask kinds, Origin at, Assign assign);
     void ResolveAll();
@@ -79,6 +88,7 @@ private:
     std::unordered_map<std::string, Definition> _byId;
     std::unordered_map<const ContentRecord*, Origin> _origins;
     std::vector<Reference> _references;
+    std::unordered_map<std::string, std::shared_ptr<const scene::Template>> _templates;
 };
 
 // Levenshtein distance, for "did you mean" hints.

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/constants.hpp>
-
 #include "frame/FixedText128.h"
+#include "platform/scene/EulerAngles.h"
 
 namespace lotmerge::Content {
 
@@ -208,21 +207,33 @@ void ObjectReader::Vec3(std::string_view key, glm::vec3& out) {
 void ObjectReader::Rotation(std::string_view key, glm::quat& out) {
     const Json* value = Field(key);
     if (value == nullptr) return;
-    if (!value->is_array() || (value->size() != 3 && value->size() != 4)) {
-        Error(key, "expected [x, y, z, w] (a quaternion) or [x, y, z] (angles in degrees)" +
-                       Got(*value));
+    // The same forms as scene templates: Euler degrees or an {x, y, z, w} object; and the
+    // quaternion as [x, y, z, w].
+    float c[4] = {0, 0, 0, 0};
+    const bool euler = value->is_array() && value->size() == 3;
+    if (euler || (value->is_array() && value->size() == 4)) {
+        for (std::size_t i = 0; i < value->size(); ++i) {
+            if (!ReadFloat((*value)[i], At(key).Child(i), c[i], Bound::Any)) return;
+        }
+    } else if (value->is_object() && value->size() == 4) {
+        const char* names[] = {"x", "y", "z", "w"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto it = value->find(names[i]);
+            if (it == value->end()) {
+                Error(key, "expected {\"x\", \"y\", \"z\", \"w\"}" + Got(*value));
+                return;
+            }
+            if (!ReadFloat(*it, At(key).Child(names[i]), c[i], Bound::Any)) return;
+        }
+    } else {
+        Error(key,
+              "expected [x, y, z] (degrees), or a quaternion as [x, y, z, w] or {\"x\", \"y\", "
+              "\"z\", \"w\"}" +
+                  Got(*value));
         return;
     }
-    float c[4] = {0, 0, 0, 0};
-    for (std::size_t i = 0; i < value->size(); ++i) {
-        if (!ReadFloat((*value)[i], At(key).Child(i), c[i], Bound::Any)) return;
-    }
-    if (value->size() == 3) {
-        const glm::vec3 radians = glm::radians(glm::vec3(c[0], c[1], c[2]));
-        const glm::quat yaw = glm::angleAxis(radians.y, glm::vec3(0, 1, 0));
-        const glm::quat pitch = glm::angleAxis(radians.x, glm::vec3(1, 0, 0));
-        const glm::quat roll = glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
-        out = yaw * pitch * roll;
+    if (euler) {
+        out = scene::FromEulerDegrees(glm::vec3(c[0], c[1], c[2]));
         return;
     }
     const glm::quat q(c[3], c[0], c[1], c[2]);  // glm takes w first
@@ -291,6 +302,7 @@ void ObjectReader::Template(std::string_view key, TemplateRef& out) {
                                _context.Source().DisplayPath(file)));
         return;
     }
+    out.Asset = _context.LoadTemplate(file);
     out.Path = std::move(path);
 }
 

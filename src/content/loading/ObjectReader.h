@@ -47,8 +47,8 @@ public:
     // [min, max] with min <= max.
     void Range2(std::string_view key, glm::vec2& out, Bound bound);
     void Vec3(std::string_view key, glm::vec3& out);
-    // [x, y, z, w] (a quaternion, normalised here) or [x, y, z] (angles in degrees about
-    // Y, then X, then Z, applied as yaw * pitch * roll).
+    // [x, y, z]: Euler degrees as scene templates read them (q = qy * qx * qz); or a
+    // quaternion, [x, y, z, w] or {"x", "y", "z", "w"}, normalised here.
     void Rotation(std::string_view key, glm::quat& out);
     // A bit mask: a number (0 .. 2^32-1) or a list of layer numbers 0 .. 31.
     void LayerBits(std::string_view key, std::uint32_t& out);
