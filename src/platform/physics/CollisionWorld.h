@@ -1,12 +1,16 @@
 #pragma once
 // The collision world: box, sphere and capsule colliders on 32 layers, and the queries the game
 // makes against layer masks (sphere casts, ray casts, sphere overlaps, closest points). No
-// dynamics: colliders stand where their owners put them. Main thread only; queries are const
-// and allocate nothing.
+// dynamics: colliders stand where their owners put them. Changes belong to the main thread;
+// queries are const, allocate nothing and may run side by side, but never during a change.
 //
-// Owners keep the ColliderId that Create returns and push their world pose with SetPose each
-// frame they move (an unchanged pose costs a comparison). A collider carries a UserHandle that
-// every hit hands back, so the owner finds its object from a hit.
+// Owners keep the ColliderId that Create returns and push their world pose each frame they
+// move (an unchanged pose costs a comparison). A collider carries a UserHandle that every hit
+// hands back, so the owner finds its object from a hit. A scene-object collider component:
+//     on enable:    _id = world.Create({shape, Pose{pos, rot, lossyScale}, layer, true, false,
+//                                       UserHandle::FromPointer(this)});
+//     each frame:   world.SetPose(_id, Pose{pos, rot, lossyScale});
+//     on disable:   world.Destroy(_id);   (or SetEnabled(_id, false) to keep it)
 //
 // Hit order, the same for every query: by distance, nearer first; at equal distance by
 // collider index (ColliderId::index), lower first. A query that finds more hits than its buffer

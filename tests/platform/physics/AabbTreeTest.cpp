@@ -147,6 +147,61 @@ TEST(AabbTreeTest, SmallMovesStayInTheGrownBoundsAndBigOnesMoveTheLeaf) {
     EXPECT_EQ(tree.Validate(), "");
 }
 
+TEST(AabbTreeTest, AMovingLeafIsGrownAheadOfItsMotionButNotWithoutLimit) {
+    AabbTree tree(0.1f);
+    tree.Insert(0, Aabb{{0, 0, 0}, {1, 1, 1}}, 1);
+    // A step of 0.2 along z: the leaf reaches 4 steps ahead, capped at three margins.
+    ASSERT_TRUE(tree.Update(0, Aabb{{0, 0, 0.2f}, {1, 1, 1.2f}}, {0, 0, 0.2f}));
+    EXPECT_NEAR(tree.FatBounds(0).max.z, 1.2f + 0.1f + 0.3f, 1e-5f);
+    EXPECT_NEAR(tree.FatBounds(0).min.z, 0.2f - 0.1f, 1e-5f);
+    // The next steps stay inside and touch nothing.
+    EXPECT_FALSE(tree.Update(0, Aabb{{0, 0, 0.4f}, {1, 1, 1.4f}}, {0, 0, 0.2f}));
+    // A jump across the map leaves no long box behind it.
+    ASSERT_TRUE(tree.Update(0, Aabb{{0, 0, 500}, {1, 1, 501}}, {0, 0, 499.6f}));
+    EXPECT_NEAR(tree.FatBounds(0).max.z, 501.4f, 1e-3f);
+    EXPECT_NEAR(tree.FatBounds(0).min.z, 499.9f, 1e-3f);
+}
+
+// The point of the broad phase: on a big map a small query looks at a few dozen boxes, however
+// the tree was built.
+TEST(AabbTreeTest, ASmallQueryOnATenThousandLeafMapLooksOnlyNearby) {
+    AabbTree incremental;
+    std::mt19937 rng(9);
+    std::vector<std::uint32_t> order(10000);
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    auto boxOf = [](std::uint32_t i) {
+        const glm::vec3 c(static_cast<float>(i % 100) * 6.0f, 0,
+                          static_cast<float>(i / 100) * 6.0f);
+        return Aabb{c, c + glm::vec3(1.5f)};
+    };
+    for (std::uint32_t i : order)
+        incremental.Insert(i, boxOf(i), 1);
+    AabbTree rebuilt;
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        rebuilt.Insert(i, boxOf(i), 1);
+    rebuilt.Rebuild();
+    for (const AabbTree* tree : {&incremental, &rebuilt}) {
+        int tested = 0;
+        int found = 0;
+        for (int q = 0; q < 100; ++q) {
+            const glm::vec3 c(static_cast<float>(q * 37 % 600), 0,
+                              static_cast<float>(q * 53 % 600));
+            const Aabb area{c - glm::vec3(2), c + glm::vec3(2)};
+            tree->Query(
+                1,
+                [&](const Aabb& b) {
+                    ++tested;
+                    return Overlaps(b, area);
+                },
+                [&](std::uint32_t) { ++found; });
+        }
+        EXPECT_GT(found, 0);
+        EXPECT_LT(tested / 100, 80) << (tree == &rebuilt ? "rebuilt" : "incremental");
+    }
+}
+
 TEST(AabbTreeTest, ALeafMuchSmallerThanItsGrownBoundsIsRefitted) {
     // Otherwise a collider that shrank would still be found far from where it is.
     AabbTree tree(0.5f);
