@@ -210,9 +210,8 @@ const std::vector<BrokenCase> kCases = {
      "relative path with '/' between folders and no \".\" or \"..\", got \"../cafe\""},
     {"BrokenTemplate", "records/buildings.json",
      R"({"buildings": [{"id": "building_a", "modelTemplate": "shop", "mergeVFX": "shop"}]})", 1,
-     "content/templates/shop.json: error: template 'shop' (content/templates/shop.json): root "
-     "object: "
-     "\"name\" must be a non-empty string"},
+     "content/templates/shop.json: error: template 'shop' (content/templates/shop.json): "
+     "root object: \"name\" must be a non-empty string"},
     {"RotationOfWrongShape", "records/maps.json",
      R"({"maps": [{"id": "map_a", "editorOnlyElements": [{"template": "post", "rotation": [1, 2]}]}]})",
      1,

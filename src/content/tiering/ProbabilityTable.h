@@ -10,10 +10,11 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "content/ContentRecord.h"
-#include "content/tiering/TypeFullName.h"
+#include "platform/ecs/TypeName.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
@@ -29,7 +30,7 @@ public:
     void Add(float chance, const T& item) {
         if (chance == 0.0f) {
             log::Warning("ProbabilityTable {}:: Ignoring item {} because it has zero chance",
-                         TypeFullName<ItemType>(), ItemText(item));
+                         TypeName(), ItemText(item));
             return;
         }
         const float sum = _sum + chance;
@@ -37,7 +38,7 @@ public:
             log::Warning(
                 "ProbabilityTable {}:: Ignoring item {} because its chance {} is not a "
                 "positive finite number",
-                TypeFullName<ItemType>(), ItemText(item), chance);
+                TypeName(), ItemText(item), chance);
             return;
         }
         _sum = sum;
@@ -47,7 +48,7 @@ public:
     // One weighted draw; a value-initialised T (null for pointers) when the table is empty.
     T Roll() const {
         if (const T* item = Select(random::Range(0.0f, _sum))) return *item;
-        log::Error("ProbabilityTable {}:: Table is empty", TypeFullName<ItemType>());
+        log::Error("ProbabilityTable {}:: Table is empty", TypeName());
         return T{};
     }
 
@@ -69,6 +70,9 @@ public:
     const std::map<float, T>& Entries() const { return _table; }
 
 private:
+    // "Cars.CarData" for lotmerge::Cars::CarData.
+    static std::string_view TypeName() { return ecs::QualifiedName<ItemType>(); }
+
     static std::string ItemText(const T& item) {
         if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Content::ContentRecord, ItemType>) {
             return item ? item->Name() : std::string("null");
