@@ -110,7 +110,8 @@ void ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8
     ::close(dirFd);
 }
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                   std::string* closeFailure) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("could not open " + path.string() + ": " + Reason(errno));
     struct stat st {};
@@ -142,7 +143,8 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_
         got += std::size_t(r);
     }
     data.resize(got);
-    ::close(fd);
+    if (::close(fd) != 0 && closeFailure)
+        *closeFailure = "could not close " + path.string() + ": " + Reason(errno);
     return data;
 }
 

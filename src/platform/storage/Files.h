@@ -37,8 +37,10 @@ private:
 void ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
 // Reads a whole file; throws std::runtime_error with the path and the reason on failure, or
-// when the file is larger than `maxBytes`.
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
+// when the file is larger than `maxBytes`. A failure to close the file after reading it does
+// not throw: it is described in `closeFailure` when given.
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                   std::string* closeFailure = nullptr);
 
 // Tests make one step fail: the hook runs before each step and a non-zero error makes that
 // step fail with it (a failing Write leaves half the bytes written first). Pass {} to clear.

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "flow/ProfileTestSupport.h"
+#include "frame/Hub.h"
+#include "frame/SubscriptionOwner.h"
+#include "platform/engine/Engine.h"
+#include "platform/rx/ApplicationStreams.h"
+
+namespace lotmerge::flowtest {
+
+using SignalsFramework::Hub;
+using SignalsFramework::SubscriptionOwner;
+using storage::WriteStep;
+
+class PlayerProfileTest : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        _subs.Add(
+            Hub::SoftCurrencyChanged.Subscribe([this](std::int64_t v) { _coins.push_back(v); }));
+        _subs.Add(Hub::VibroDisabled.Subscribe([this](bool v) { _vibro.push_back(v); }));
+        _subs.Add(Hub::SoundDisabled.Subscribe([this](bool v) { _sound.push_back(v); }));
+    }
+    // Counts the saves that reach the disk, failing the given step if one is named.
+    void WatchWrites(std::optional<WriteStep> failing = std::nullopt) {
+        storage::SetWriteFaultHook([this, failing](WriteStep s) {
+            if (s == WriteStep::OpenTemp) ++_writes;
+            return failing && s == *failing ? std::make_error_code(std::errc::no_space_on_device)
+                                            : std::error_code();
+        });
+    }
+    bool Warned(std::string_view fragment) const {
+        return _log.Contains(log::Level::Warning, fragment);
+    }
+
+    SubscriptionOwner _subs;
+    std::vector<std::int64_t> _coins;
+    std::vector<bool> _vibro, _sound;
+    int _writes = 0;
+};
+
+TEST_F(PlayerProfileTest, FirstStartWithoutAFileGivesAFreshProfile) {
+    PlayerProfile::Init();
+    EXPECT_EQ(PlayerProfile::CurrentLevel(), 0);
+    EXPECT_EQ(PlayerProfile::ProgressDay(), 0);
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), 0);
+    EXPECT_FALSE(PlayerProfile::VibroDisabled());
+    EXPECT_FALSE(PlayerProfile::SoundDisabled());
+    EXPECT_EQ(PlayerProfile::TutorialData(), Tutorial::TutorialSaveData{});
+    EXPECT_EQ(PlayerProfile::RateUsData(), Data::RateUs::RateUsData{});
+    const PlayerData& d = PlayerProfile::Data();
+    EXPECT_EQ(d.Version, 1);
+    ASSERT_TRUE(d.Buildings && d.BuildingUpgrades && d.CarParkingDayData);
+    EXPECT_TRUE(d.Buildings->empty() && d.BuildingUpgrades->empty() &&
+                d.CarParkingDayData->empty());
+    EXPECT_TRUE(PlayerProfile::BuildingData().empty());
+    EXPECT_EQ(_log.CountAt(log::Level::Warning), 0u);
+    EXPECT_FALSE(fs::exists(PlayerProfile::FullPath()));  // nothing is written at load
+    EXPECT_EQ(PlayerProfile::FullPath(), (_dir / "Data" / "PlayerData.dat").string());
+}
+
+TEST_F(PlayerProfileTest, LoadKeepsEveryStoredValueAndRaisesNothing) {
+    PlayerData stored = SampleProfile();
+    stored.Version = 0;
+    stored.SoftCurrency = 1000;
+    stored.UnallocatedCurrency = 250;
+    stored.SoundDisabled = true;
+    WriteSaveFile(SaveBytes(stored));
+
+    PlayerProfile::Init();
+    // Versioning lifts the version; coins granted but not collected are credited.
+    PlayerData expected = stored;
+    expected.Version = 1;
+    expected.SoftCurrency = 1250;
+    expected.UnallocatedCurrency = 0;
+    EXPECT_EQ(Values(PlayerProfile::Data()), Values(expected));
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), 1250);
+    EXPECT_EQ(PlayerProfile::UnallocatedCurrency(), 0);
+    EXPECT_TRUE(_coins.empty() && _vibro.empty() && _sound.empty());
+    // The switches reach the platform without raising their channels.
+    EXPECT_TRUE(_haptics.IsDisabled());
+    EXPECT_EQ(_audio.ListenerVolume(), 0.0f);
+
+    Buildings::BuildingSaveData b;
+    ASSERT_TRUE(PlayerProfile::TryGetBuildingDataFor(12, b));
+    EXPECT_EQ(b.BuildingDataId.View(), "tower_b");
+    EXPECT_EQ(b.UpgradeLevel, 7);
+    EXPECT_TRUE(PlayerProfile::TryGetBuildingDataFor(-1, b));
+    EXPECT_EQ(PlayerProfile::GetMaxUpgradeLevelFor("cafe"), 3);
+    EXPECT_EQ(PlayerProfile::PerDayParkingSaveData().size(), 2u);
+}
+
+TEST_F(PlayerProfileTest, ALaterRecordForTheSameSpotOrKindWins) {
+    PlayerData stored;
+    stored.Buildings.emplace();
+    stored.Buildings->push_back({3, "first", true, false, 1, false});
+    stored.Buildings->push_back({3, "second", true, false, 2, false});
+    stored.BuildingUpgrades.emplace();
+    stored.BuildingUpgrades->push_back({"cafe", 5});
+    stored.BuildingUpgrades->push_back({"cafe", 2});
+    WriteSaveFile(SaveBytes(stored));
+    PlayerProfile::Init();
+    ASSERT_EQ(PlayerProfile::BuildingData().size(), 1u);
+    EXPECT_EQ(PlayerProfile::BuildingData().at(3).BuildingDataId.View(), "second");
+    EXPECT_EQ(PlayerProfile::GetMaxUpgradeLevelFor("cafe"), 2);
+}
+
+TEST_F(PlayerProfileTest, SettersClampAndRaiseWithTheStoredValue) {
+    PlayerProfile::Init();
+    PlayerProfile::SetSoftCurrency(-30);
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), 0);
+    PlayerProfile::SetSoftCurrency(70);
+    EXPECT_EQ(_coins, (std::vector<std::int64_t>{0, 70}));
+    PlayerProfile::SetProgressDay(-1);
+    EXPECT_EQ(PlayerProfile::ProgressDay(), 0);
+    PlayerProfile::SetProgressDay(8);
+    EXPECT_EQ(PlayerProfile::ProgressDay(), 8);
+    PlayerProfile::SetUnallocatedCurrency(-5);  // not clamped
+    EXPECT_EQ(PlayerProfile::UnallocatedCurrency(), -5);
+
+    PlayerProfile::SetVibroDisabled(true);
+    EXPECT_TRUE(_haptics.IsDisabled());
+    PlayerProfile::SetSoundDisabled(true);
+    EXPECT_EQ(_audio.ListenerVolume(), 0.0f);
+    PlayerProfile::SetSoundDisabled(false);
+    EXPECT_EQ(_audio.ListenerVolume(), 1.0f);
+    EXPECT_EQ(_vibro, std::vector<bool>{true});
+    EXPECT_EQ(_sound, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PlayerProfileTest, AddUnallocatedCurrencyMovesTheCoinsWithoutRaising) {
+    PlayerProfile::Init();
+    PlayerProfile::SetSoftCurrency(10);
+    _coins.clear();
+    PlayerProfile::SetUnallocatedCurrency(-25);
+    PlayerProfile::AddUnallocatedCurrency();
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), -15);  // written directly, no clamping
+    EXPECT_EQ(PlayerProfile::UnallocatedCurrency(), 0);
+    EXPECT_TRUE(_coins.empty());
+}
+
+TEST_F(PlayerProfileTest, BuildingRecordsAndBestUpgradeLevels) {
+    PlayerProfile::Init();
+    Buildings::BuildingSaveData b{9, "x", true, true, 4, true};
+    EXPECT_FALSE(PlayerProfile::TryGetBuildingDataFor(42, b));
+    EXPECT_EQ(b.SpotId, 0);
+    EXPECT_TRUE(b.BuildingDataId.IsEmpty());
+    EXPECT_FALSE(b.IsPurchased || b.CanBePurchased || b.PlaySpawnAnim);
+    EXPECT_EQ(b.UpgradeLevel, 0);
+
+    EXPECT_EQ(PlayerProfile::GetMaxUpgradeLevelFor("never"), 0);
+    PlayerProfile::TrackUpgradeLevelFor("cafe", 3);
+    PlayerProfile::TrackUpgradeLevelFor("cafe", 1);
+    EXPECT_EQ(PlayerProfile::GetMaxUpgradeLevelFor("cafe"), 3);
+
+    PlayerProfile::SetBuildingData(4, {4, "cafe", true, false, 5, false});
+    EXPECT_EQ(PlayerProfile::GetMaxUpgradeLevelFor("cafe"), 5);
+    // A record without a building (the invalid record) leaves every best level alone.
+    PlayerProfile::SetBuildingData(4, Buildings::BuildingSaveData::Invalid());
+    EXPECT_EQ(PlayerProfile::BuildingUpgradeLevels().size(), 1u);
+    ASSERT_TRUE(PlayerProfile::TryGetBuildingDataFor(4, b));
+    EXPECT_EQ(b.SpotId, -1);
+}
+
+TEST_F(PlayerProfileTest, SaveWritesTheMapsAndTheDayListAndLoadRestoresThem) {
+    PlayerProfile::Init();
+    PlayerProfile::SetBuildingData(7, {7, "bar", true, false, 2, false});
+    PlayerProfile::SetBuildingData(2, {2, "", false, true, 0, false});
+    PlayerProfile::PerDayParkingSaveData().push_back({31, "car_t3"});
+    PlayerProfile::SetTutorialData({true, false, true});
+    PlayerProfile::SaveData();
+
+    const PlayerData saved = ParseSave(ReadSaveFile());
+    ASSERT_EQ(saved.Buildings->size(), 2u);
+    EXPECT_EQ((*saved.Buildings)[0].SpotId, 2);  // in the map's order
+    EXPECT_EQ((*saved.Buildings)[1].BuildingDataId.View(), "bar");
+    ASSERT_EQ(saved.BuildingUpgrades->size(), 1u);
+    EXPECT_EQ((*saved.BuildingUpgrades)[0], (Buildings::BuildingUpgradeSaveData{"bar", 2}));
+    EXPECT_EQ(saved.CarParkingDayData->size(), 1u);
+    EXPECT_EQ(saved.Version, 1);
+
+    PlayerProfile::ResetOnReload();
+    EXPECT_TRUE(PlayerProfile::BuildingData().empty());
+    PlayerProfile::Init();
+    EXPECT_EQ(PlayerProfile::BuildingData().size(), 2u);
+    EXPECT_EQ(PlayerProfile::GetMaxUpgradeLevelFor("bar"), 2);
+    EXPECT_EQ(PlayerProfile::PerDayParkingSaveData()[0].CarDataId.View(), "car_t3");
+    EXPECT_EQ(PlayerProfile::TutorialData(), (Tutorial::TutorialSaveData{true, false, true}));
+    PlayerProfile::ClearDayData();
+    EXPECT_TRUE(PlayerProfile::PerDayParkingSaveData().empty());
+}
+
+TEST_F(PlayerProfileTest, SavesOnFocusLossOrPauseAtMostOncePerFrame) {
+    WatchWrites();
+    PlayerProfile::SaveData();  // before Init: refused
+    rx::OnApplicationFocus().OnNext(false);
+    EXPECT_EQ(_writes, 0);
+
+    PlayerProfile::Init();
+    rx::OnApplicationFocus().OnNext(true);  // gaining focus and resuming do nothing
+    rx::OnApplicationPause().OnNext(false);
+    EXPECT_EQ(_writes, 0);
+    rx::OnApplicationFocus().OnNext(false);
+    rx::OnApplicationPause().OnNext(true);
+    EXPECT_EQ(_writes, 1);
+    NextFrame();
+    rx::OnApplicationPause().OnNext(true);
+    EXPECT_EQ(_writes, 2);
+    EXPECT_TRUE(fs::exists(PlayerProfile::FullPath()));
+
+    // After the start-up reset the old subscriptions are gone and saving is refused again.
+    PlayerProfile::ResetOnReload();
+    NextFrame();
+    rx::OnApplicationFocus().OnNext(false);
+    EXPECT_EQ(_writes, 2);
+}
+
+TEST_F(PlayerProfileTest, QuittingTheEngineSavesThroughTheFocusLoss) {
+    PlayerProfile::Init();
+    PlayerProfile::SetSoftCurrency(77);
+    {
+        engine::Engine engine;
+        engine.RequestQuit();
+        engine.RequestQuit();
+    }
+    EXPECT_EQ(ParseSave(ReadSaveFile()).SoftCurrency, 77);
+}
+
+// A failed save keeps the old file whole, logs the warning for its step, counts as the
+// frame's save and is retried in a later frame.
+TEST_F(PlayerProfileTest, AFailedSaveKeepsThePreviousFileAndIsRetriedNextFrame) {
+    struct Case {
+        WriteStep step;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {WriteStep::OpenTemp, "PlayerProfile:: Failed to save player data: could not create"},
+        {WriteStep::Write, "PlayerProfile:: Failed to save player data: could not write"},
+        {WriteStep::SyncFile, "PlayerProfile:: Failed to save data. Reason: could not flush"},
+        {WriteStep::CloseFile, "PlayerProfile:: Failed to save data. Reason: could not close"},
+        {WriteStep::Rename, "PlayerProfile:: Failed to save data. Reason: could not rename"},
+    };
+    PlayerProfile::Init();
+    PlayerProfile::SetSoftCurrency(1);
+    PlayerProfile::SaveData();
+    const auto before = ReadSaveFile();
+    for (const Case& c : cases) {
+        NextFrame();
+        _log.Clear();
+        WatchWrites(c.step);
+        PlayerProfile::SetSoftCurrency(2);
+        PlayerProfile::SaveData();
+        EXPECT_TRUE(Warned(c.warning)) << c.warning;
+        EXPECT_EQ(ReadSaveFile(), before) << c.warning;
+        EXPECT_FALSE(fs::exists(PlayerProfile::FullPath() + ".tmp")) << c.warning;
+        storage::SetWriteFaultHook({});
+        PlayerProfile::SaveData();  // same frame: not tried again
+        EXPECT_EQ(ReadSaveFile(), before);
+    }
+    NextFrame();
+    PlayerProfile::SaveData();
+    EXPECT_EQ(ParseSave(ReadSaveFile()).SoftCurrency, 2);
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), 2);  // the profile in memory is unchanged
+}
+
+TEST_F(PlayerProfileTest, AnUnreadableFileIsKeptAsideAndAFreshProfileUsed) {
+    std::vector<std::uint8_t> garbage = SaveBytes(SampleProfile());
+    garbage.resize(garbage.size() / 2);
+    WriteSaveFile(garbage);
+    const std::string kept = PlayerProfile::FullPath() + ".corrupt";
+    { std::ofstream(kept) << "an older damaged file"; }
+
+    PlayerProfile::Init();
+    EXPECT_TRUE(Warned("PlayerProfile:: Failed to load player data (at byte "));
+    EXPECT_TRUE(Warned("; the unreadable file is kept as " + kept + "). Using new instance"));
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), 0);
+    EXPECT_EQ(PlayerProfile::Data().Version, 1);
+    EXPECT_EQ(ReadSaveFile(kept), garbage);  // replaces the older one
+    EXPECT_FALSE(fs::exists(PlayerProfile::FullPath()));
+
+    PlayerProfile::SetSoftCurrency(9);
+    PlayerProfile::SaveData();
+    EXPECT_EQ(ParseSave(ReadSaveFile()).SoftCurrency, 9);
+    EXPECT_EQ(ReadSaveFile(kept), garbage);
+}
+
+TEST_F(PlayerProfileTest, AFileThatCannotBeOpenedIsReportedToo) {
+    fs::create_directories(PlayerProfile::FullPath());  // a folder where the file should be
+    PlayerProfile::Init();
+    EXPECT_TRUE(Warned("is not a regular file"));
+    EXPECT_EQ(PlayerProfile::Data().Version, 1);
+}
+
+}  // namespace lotmerge::flowtest
