@@ -39,7 +39,7 @@ using namespace lotmerge::physics;
 constexpr std::size_t kQueryCount = 1024;
 constexpr float kGroundTop = 0.0f;
 
-struct BoxSpec {
+struct BoxPlacement {
     glm::vec3 center;
     glm::vec3 half;
     glm::quat rotation;
@@ -51,7 +51,7 @@ struct Query {
 };
 
 struct Scene {
-    std::vector<BoxSpec> boxes;  // the ground is boxes[0]
+    std::vector<BoxPlacement> boxes;  // the ground is boxes[0]
     std::vector<Query> carSweeps, pickSweeps, raysDown, overlaps;
     CollisionWorld world;
     std::vector<ColliderId> ids;
@@ -73,7 +73,7 @@ Scene* BuildScene(int count, float extent) {
                             glm::angleAxis(angle(rng), glm::vec3(0, 1, 0))});
     }
     for (std::size_t i = 0; i < s->boxes.size(); ++i) {
-        const BoxSpec& b = s->boxes[i];
+        const BoxPlacement& b = s->boxes[i];
         ColliderDesc d;
         d.shape = ColliderShape::Box(b.half);
         d.pose = Pose{b.center, b.rotation};
@@ -293,7 +293,7 @@ struct BulletScene {
 
     explicit BulletScene(const Scene& s) {
         for (std::size_t i = 0; i < s.boxes.size(); ++i) {
-            const BoxSpec& b = s.boxes[i];
+            const BoxPlacement& b = s.boxes[i];
             shapes.push_back(std::make_unique<btBoxShape>(Bt(b.half)));
             // No collision margin beyond the box itself, so the answers compare with ours.
             shapes.back()->setMargin(0.0f);
