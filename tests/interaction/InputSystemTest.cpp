@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "frame/Components.h"
+#include "frame/CustomBootstrap.h"
+#include "interaction/InputSystem.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Pointer.h"
+#include "platform/log/Log.h"
+
+namespace lotmerge::interactiontest {
+
+using Input::TapDownData;
+using Input::TapHeldData;
+
+class InputSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::SetConsoleEnabled(false);
+        input::Pointer::Reset();
+        EntitiesExt::CustomBootstrap bootstrap;
+        bootstrap.SetLoadProfile(false);
+        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
+        world = bootstrap.TakeWorld();
+    }
+    void TearDown() override { input::Pointer::Reset(); }
+    // One frame with this pointer state; returns (tap-down count, tap-held count) after it.
+    std::pair<int, int> Frame(input::PointerFrame pointer) {
+        input::Pointer::BeginFrame(pointer);
+        engine::Time::BeginFrame(1.0f / 60.0f);
+        world->Update();
+        auto& em = world->EntityManager();
+        return {em.CreateEntityQuery(ecs::QueryDesc().All<TapDownData>()).CalculateEntityCount(),
+                em.CreateEntityQuery(ecs::QueryDesc().All<TapHeldData>()).CalculateEntityCount()};
+    }
+    std::unique_ptr<ecs::World> world;
+};
+
+TEST_F(InputSystemTest, TapEntitiesFollowThePointerFrameByFrame) {
+    struct Step {
+        input::PointerFrame pointer;
+        std::pair<int, int> expected;
+    };
+    const std::vector<Step> steps = {
+        {{{10, 20}, true, true, false}, {1, 1}},    // press: both
+        {{{10, 20}, false, true, false}, {0, 1}},   // hold: held only
+        {{{10, 20}, false, true, false}, {0, 1}},   // still held: a fresh one
+        {{{10, 20}, false, false, true}, {0, 0}},   // release: none
+        {{{30, 40}, true, false, true}, {1, 0}},    // press and release in one frame
+        {{{30, 40}, false, false, false}, {0, 0}},  // idle
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(Frame(steps[i].pointer), steps[i].expected) << "frame " << i;
+}
+
+TEST_F(InputSystemTest, InputPosCarriesTheScreenPointAndTheInputDepth) {
+    Frame({{12, 34}, true, true, false});
+    TapDownData down;
+    ASSERT_TRUE(world->EntityManager().TryGetSingleton(down));
+    EXPECT_EQ(down.InputPos, glm::vec3(12, 34, Input::InputSystem::kDefaultInputDepth));
+    TapHeldData held;
+    ASSERT_TRUE(world->EntityManager().TryGetSingleton(held));
+    EXPECT_EQ(held.InputPos, down.InputPos);
+}
+
+}  // namespace lotmerge::interactiontest
