@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "flow/PlayerProfile.h"
 #include "platform/ecs/PlatformSystems.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -58,7 +59,9 @@ ecs::ComponentSystemGroup* CustomBootstrap::FindGroup(ecs::World& world,
 
 namespace {
 
-void LoadProfile() {}
+void LoadProfile() {
+    Profile::PlayerProfile::Init();
+}
 
 void Place(ecs::World& world, ecs::SystemBase* system, ecs::ComponentSystemGroup& defaultGroup,
            const TypeSet& rootGroups, const TypeSet& excluded,
