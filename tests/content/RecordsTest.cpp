@@ -315,10 +315,12 @@ TEST(VisitorRecord, EveryReadOfTheSpeedIsAFreshDrawInRange) {
     }
     EXPECT_GT(seen.size(), 40u);
 
+    // Through the supplier contract, as a visitor's entity bridge calls it.
     ecs::EntityManager em;
     const ecs::Entity e = em.CreateEntity<Movement::MoveSpeed, Movement::RotationSpeed>();
     ecs::EntityCommandBuffer commands;
-    visitor.SetupEntity(e, commands);
+    EntitiesExt::IEntitySupplier& supplier = visitor;
+    supplier.SetupEntity(e, commands);
     commands.Playback(em);
     EXPECT_GE(em.GetComponent<Movement::MoveSpeed>(e).Value, 1.5f);
     EXPECT_LE(em.GetComponent<Movement::MoveSpeed>(e).Value, 2.2f);

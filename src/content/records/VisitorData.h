@@ -2,20 +2,18 @@
 // One visitor kind: walking speed range, turning rate and arrival tolerance.
 
 #include <string>
+#include <utility>
 
 #include "content/IdentifiedRecord.h"
-#include "platform/ecs/Entity.h"
-
-namespace lotmerge::ecs {
-class EntityCommandBuffer;
-}
+#include "frame/IEntitySupplier.h"
+#include "platform/ecs/CommandBuffer.h"
 namespace lotmerge::Content {
 class RecordReader;
 }
 
 namespace lotmerge::Visitors {
 
-class VisitorData : public Content::IdentifiedRecord {
+class VisitorData : public Content::IdentifiedRecord, public EntitiesExt::IEntitySupplier {
 public:
     explicit VisitorData(std::string id);
 
@@ -29,6 +27,10 @@ public:
 
     // Records sets of MoveSpeed (a fresh draw) and RotationSpeed.
     void SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& commands) const;
+    // The same, as the supplier of a visitor's entity.
+    void SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& commands) override {
+        std::as_const(*this).SetupEntity(entity, commands);
+    }
 
 private:
     friend class Content::RecordReader;
