@@ -1,65 +1,104 @@
 #include "app/HeadlessRunner.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <vector>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
-#include "frame/CustomBootstrap.h"
-#include "frame/GameApplication.h"
-#include "platform/ecs/World.h"
-#include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
-#include "platform/random/Random.h"
+#include "app/GameSession.h"
+#include "app/GameView.h"
+#include "app/QuitSignals.h"
+#include "app/render/GlWindow.h"
+#include "app/render/Renderer.h"
+#include "app/render/Screenshot.h"
+#include "app/report/RunReport.h"
+#include "platform/input/Screen.h"
 
 namespace lotmerge::app {
 
+namespace {
+
+// The GL context of a headless screenshot: a hidden window that is never shown.
+struct OffscreenRendering {
+    std::unique_ptr<render::GlWindow> window;
+    std::unique_ptr<render::Renderer> renderer;
+};
+
+std::unique_ptr<OffscreenRendering> OpenOffscreen(glm::ivec2 size, std::string& error) {
+    auto offscreen = std::make_unique<OffscreenRendering>();
+    render::GlWindow::Options options;
+    options.size = size;
+    options.visible = false;
+    options.resizable = false;
+    options.vsync = false;
+    offscreen->window = render::GlWindow::Create(options, error);
+    if (!offscreen->window) return nullptr;
+    try {
+        offscreen->renderer = std::make_unique<render::Renderer>();
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return offscreen;
+}
+
+}  // namespace
+
 int RunHeadless(const RunOptions& options) {
-    random::Seed(options.seed);
-    engine::Engine engine;
-    GameApplication game(engine);
-    game.Start();
-    ecs::World* world = EntitiesExt::AutomaticCustomWorldBootstrap::World();
+    QuitSignals::Install();
+    const int frames = options.FrameLimit().value_or(RunOptions::kDefaultHeadlessFrames);
+    const glm::ivec2 screen = input::Screen::kDefaultSize;
+    input::Screen::SetSize(screen);
 
-    // Wall-clock time is measured here, in the front end, for the report only.
-    std::vector<double> tickMicros;
-    tickMicros.reserve(static_cast<std::size_t>(std::max(options.frames, 0)));
-    for (int frame = 0; frame < options.frames; ++frame) {
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.Frame(options.fixedDelta);
-        const auto t1 = std::chrono::steady_clock::now();
-        tickMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-
-    nlohmann::json report;
-    report["frames"] = options.frames;
-    report["game_seconds"] = world ? world->Time().ElapsedTime : 0.0;
-    report["systems"] = world ? world->Systems().size() : 0;
-    report["entities"] = world ? world->EntityManager().EntityCount() : 0;
-    std::sort(tickMicros.begin(), tickMicros.end());
-    auto at = [&](double q) {
-        if (tickMicros.empty()) return 0.0;
-        return tickMicros[static_cast<std::size_t>(q * static_cast<double>(tickMicros.size() - 1))];
-    };
-    report["tick_us"] = {{"median", at(0.5)}, {"p99", at(0.99)},
-                         {"max", tickMicros.empty() ? 0.0 : tickMicros.back()}};
-    game.Stop();
-    report["errors"] = log::Count(log::Level::Error);
-
-    const std::string text = report.dump(2);
-    if (!options.reportPath.empty()) {
-        std::ofstream out(options.reportPath);
-        if (!out) {
-            std::fprintf(stderr, "lotmerge: cannot write the report to %s\n",
-                         options.reportPath.c_str());
-            return 2;
+    int status = 0;
+    std::unique_ptr<OffscreenRendering> offscreen;
+    const bool wantShot = !options.screenshotPath.empty();
+    const int shotFrame = options.screenshotFrame.value_or(frames - 1);
+    if (wantShot) {
+        std::string error;
+        offscreen = OpenOffscreen(screen, error);
+        if (!offscreen) {
+            std::fprintf(stderr, "lotmerge: cannot take the screenshot: %s\n", error.c_str());
+            return 1;
         }
-        out << text << '\n';
     }
-    std::printf("%s\n", text.c_str());
-    return 0;
+
+    GameSession session(options);
+    session.Start();
+    render::DrawList view;
+    nlohmann::ordered_json shot;
+    for (int frame = 0; frame < frames && !QuitSignals::Requested(); ++frame) {
+        session.RunFrame(options.fixedDelta);
+        if (wantShot && frame == shotFrame) {
+            BuildGameView(view);
+            std::string error;
+            if (!render::TakeScreenshot(*offscreen->renderer, view, screen, options.screenshotPath,
+                                        error)) {
+                std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
+                status = 1;
+            }
+            shot = {{"path", options.screenshotPath},
+                    {"frame", frame},
+                    {"width", screen.x},
+                    {"height", screen.y},
+                    {"primitives", view.primitives.size()},
+                    {"written", status == 0}};
+        }
+    }
+    session.Stop();
+
+    nlohmann::ordered_json report = BuildRunReport(session);
+    if (wantShot)
+        report["screenshot"] = shot.is_null() ? nlohmann::ordered_json{{"written", false}} : shot;
+    if (!options.reportPath.empty()) {
+        std::string error;
+        if (!WriteRunReport(report, options.reportPath, error)) {
+            std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
+            status = 2;
+        }
+    }
+    std::printf("%s\n", report.dump(2).c_str());
+    return status;
 }
 
 }  // namespace lotmerge::app

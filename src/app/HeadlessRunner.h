@@ -1,22 +1,15 @@
 #pragma once
-// Runs the real game without a window, as fast as it can, with a fixed frame delta, and
-// writes what it did as a JSON report.
+// Runs the real game without a window, as fast as it can, with a fixed frame delta; plays a
+// pointer script if given, takes a screenshot if asked (rendered offscreen, which works with
+// SDL_VIDEODRIVER=offscreen and no X server) and prints the run's JSON report (also to
+// --report FILE).
 
-#include <cstdint>
-#include <string>
+#include "app/RunOptions.h"
 
 namespace lotmerge::app {
 
-struct RunOptions {
-    std::string dataDir;
-    std::string contentDir = "content";
-    std::uint64_t seed = 1;
-    int frames = 600;
-    float fixedDelta = 1.0f / 60.0f;
-    std::string reportPath;
-};
-
-// Returns the process exit status.
+// Returns the process exit status: 0, 1 when the screenshot cannot be rendered, 2 when an
+// output file cannot be written.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace lotmerge::app

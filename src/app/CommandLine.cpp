@@ -1,0 +1,105 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include "platform/input/Screen.h"
+
+namespace lotmerge::app {
+
+namespace {
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// An output file needs an existing folder; say so now rather than after the whole run.
+std::string CheckOutputPath(const std::string& flag, const std::string& path) {
+    if (path.empty()) return {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return fmt::format("{} {}: is a folder", flag, path);
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec))
+        return fmt::format("{} {}: the folder {} does not exist", flag, path, parent.string());
+    return {};
+}
+
+ParsedCommandLine Fail(std::string message) {
+    ParsedCommandLine out;
+    out.run = false;
+    out.exitStatus = 2;
+    out.error = OneLine(std::move(message));
+    return out;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine parsed;
+    RunOptions& o = parsed.options;
+    std::string scriptPath;
+    int frames = 0;
+    int atFrame = 0;
+
+    CLI::App cli{"lotmerge: park cars, merge them, build the lot"};
+    cli.add_flag("--headless", o.headless, "run without a window, as fast as possible");
+    cli.add_option("--data-dir", o.dataDir, "folder of the save file");
+    cli.add_option("--content", o.contentDir, "folder of the game content")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--seed", o.seed, "seed of the random generator");
+    auto* framesOpt = cli.add_option("--frames", frames, "frames to run (headless default 600)")
+                          ->check(CLI::Range(0, kMaxScriptFrame));
+    cli.add_option("--script", scriptPath, "play timed pointer actions from this file")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--autostart", o.autostart, "start play without a person");
+    auto* shotOpt =
+        cli.add_option("--screenshot", o.screenshotPath, "write a PNG of one frame to this file");
+    auto* atOpt = cli.add_option("--at-frame", atFrame, "frame of the screenshot (from 0)")
+                      ->check(CLI::Range(0, kMaxScriptFrame));
+    atOpt->needs(shotOpt);
+    cli.add_option("--report", o.reportPath, "write a JSON summary of the run to this file");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        parsed.run = false;
+        parsed.exitStatus = cli.exit(e, std::cout, std::cerr);
+        return parsed;
+    } catch (const CLI::ParseError& e) {
+        return Fail(fmt::format("{} (see --help)", e.what()));
+    }
+
+    if (framesOpt->count() > 0) o.frames = frames;
+    if (atOpt->count() > 0) o.screenshotFrame = atFrame;
+    if (const auto limit = o.FrameLimit();
+        limit && o.screenshotFrame && *o.screenshotFrame >= *limit)
+        return Fail(fmt::format("--at-frame {} is not inside the run's {} frames (0..{})",
+                                *o.screenshotFrame, *limit, *limit - 1));
+    if (!o.screenshotPath.empty() && !o.screenshotFrame && !o.FrameLimit())
+        return Fail("--screenshot in a window needs --at-frame or --frames");
+    if (!o.screenshotPath.empty() && o.FrameLimit() == 0)
+        return Fail("--screenshot needs at least one frame");
+    for (const auto& [flag, path] :
+         {std::pair{"--report", o.reportPath}, std::pair{"--screenshot", o.screenshotPath}})
+        if (std::string problem = CheckOutputPath(flag, path); !problem.empty())
+            return Fail(problem);
+
+    if (!scriptPath.empty()) {
+        try {
+            o.script = LoadPointerScript(scriptPath, input::Screen::kDefaultSize);
+        } catch (const ScriptError& e) {
+            return Fail(e.what());
+        }
+    }
+    return parsed;
+}
+
+}  // namespace lotmerge::app

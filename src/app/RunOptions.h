@@ -1,0 +1,35 @@
+#pragma once
+// What one run of `lotmerge` was asked to do, as read from its command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/script/PointerScript.h"
+
+namespace lotmerge::app {
+
+struct RunOptions {
+    static constexpr int kDefaultHeadlessFrames = 600;
+
+    bool headless = false;
+    std::string dataDir;  // empty: the platform's data folder
+    std::string contentDir = "content";
+    std::uint64_t seed = 1;
+    std::optional<int> frames;        // headless: 600 unless given; window: until closed
+    float fixedDelta = 1.0f / 60.0f;  // seconds per headless frame
+    std::optional<PointerScript> script;
+    bool autostart = false;
+    std::string screenshotPath;
+    std::optional<int> screenshotFrame;  // 0-based; the last frame of the run unless given
+    std::string reportPath;
+
+    // Frames the run lasts; nullopt = until the window closes.
+    std::optional<int> FrameLimit() const {
+        if (frames) return frames;
+        if (headless) return kDefaultHeadlessFrames;
+        return std::nullopt;
+    }
+};
+
+}  // namespace lotmerge::app

@@ -1,0 +1,77 @@
+#include "app/overlay/DevOverlay.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "app/GameSession.h"
+
+namespace lotmerge::app {
+
+DevOverlay::DevOverlay(SDL_Window* window, void* glContext) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the player's working folder
+    ImGui::StyleColorsDark();
+    _initialised = ImGui_ImplSDL2_InitForOpenGL(window, glContext) &&
+                   ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+DevOverlay::~DevOverlay() {
+    if (_initialised) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    ImGui::DestroyContext();
+}
+
+bool DevOverlay::ProcessEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
+        _visible = !_visible;
+        return true;
+    }
+    if (!_initialised) return false;
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (!_visible) return false;
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                       event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL;
+    return mouse && io.WantCaptureMouse;
+}
+
+void DevOverlay::Draw(const GameSession& session, double frameMicros, int drawnPrimitives) {
+    if (!_initialised) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (_visible) {
+        ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowBgAlpha(0.8f);
+        if (ImGui::Begin("lotmerge (F1)", &_visible, ImGuiWindowFlags_AlwaysAutoResize)) {
+            const TickStatistics::Summary ticks = session.Ticks().Summarise();
+            ImGui::Text("frame %.2f ms (%.0f fps)", frameMicros / 1000.0,
+                        frameMicros > 0 ? 1e6 / frameMicros : 0.0);
+            ImGui::Text("tick  %.3f ms  median %.3f  p99 %.3f  max %.3f",
+                        session.Ticks().Last() / 1000.0, ticks.median / 1000.0, ticks.p99 / 1000.0,
+                        ticks.max / 1000.0);
+            ImGui::Text("frames %d   game time %.1f s", session.FramesRun(), session.GameSeconds());
+            ImGui::Text("entities %zu   primitives drawn %d", session.Entities(), drawnPrimitives);
+            ImGui::Text("errors logged %zu", session.ErrorsLogged());
+            if (const HubEventCounter* hub = session.HubEvents();
+                hub && ImGui::CollapsingHeader("hub raises", ImGuiTreeNodeFlags_DefaultOpen)) {
+                for (const auto& channel : hub->Channels())
+                    if (channel.raised > 0)
+                        ImGui::Text("%-24.*s %llu", static_cast<int>(channel.name.size()),
+                                    channel.name.data(),
+                                    static_cast<unsigned long long>(channel.raised));
+            }
+        }
+        ImGui::End();
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace lotmerge::app

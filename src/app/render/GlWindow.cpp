@@ -1,0 +1,66 @@
+#include "app/render/GlWindow.h"
+
+#include <SDL.h>
+
+#include <fmt/format.h>
+
+namespace lotmerge::app::render {
+
+std::unique_ptr<GlWindow> GlWindow::Create(const Options& options, std::string& error) {
+    // The front end handles SIGINT and SIGTERM itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = fmt::format("no video device: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    std::unique_ptr<GlWindow> window(new GlWindow());
+    window->_window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.size.x, options.size.y, flags);
+    if (!window->_window) {
+        error = fmt::format("cannot open a window: {}", SDL_GetError());
+        return nullptr;
+    }
+    window->_context = SDL_GL_CreateContext(window->_window);
+    if (!window->_context) {
+        error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window->_window, window->_context);
+    window->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return window;
+}
+
+GlWindow::~GlWindow() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 GlWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 GlWindow::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {w, h};
+}
+
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace lotmerge::app::render

@@ -1,0 +1,36 @@
+#pragma once
+// An offscreen framebuffer of a fixed size (RGBA8 colour, 24-bit depth), for screenshots and
+// tests. Needs a current GL context for its whole life.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "app/render/Gl.h"
+
+namespace lotmerge::app::render {
+
+class RenderTarget {
+public:
+    // Throws std::runtime_error when the driver cannot make the framebuffer.
+    explicit RenderTarget(glm::ivec2 size);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    glm::ivec2 Size() const { return _size; }
+    // Binds it for drawing (and reading).
+    void Bind() const;
+    static void BindDefault();
+    // The colour pixels as RGBA, rows from the top of the picture down.
+    std::vector<std::uint8_t> ReadPixels() const;
+
+private:
+    glm::ivec2 _size;
+    GLuint _framebuffer = 0;
+    GLuint _colour = 0;
+    GLuint _depth = 0;
+};
+
+}  // namespace lotmerge::app::render

@@ -1,0 +1,58 @@
+#pragma once
+// Draws a DrawList with OpenGL: one instanced draw per primitive kind, Lambert lighting from
+// the list's directional light plus an ambient share. Needs a current GL 3.3 core (or ES 3.0)
+// context for its whole life.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "app/render/DrawList.h"
+#include "app/render/Gl.h"
+
+namespace lotmerge::app::render {
+
+// A rectangle of the framebuffer in pixels, origin at the bottom-left (OpenGL's convention).
+struct ViewRect {
+    int x = 0;
+    int y = 0;
+    int width = 1;
+    int height = 1;
+};
+
+class Renderer {
+public:
+    // Throws std::runtime_error when a shader does not build.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears `view` of the bound framebuffer to the list's clear colour and draws the list
+    // into it; the rest of the framebuffer is left alone.
+    void Render(const DrawList& list, const ViewRect& view);
+
+    // Primitives drawn by the last Render.
+    std::size_t LastPrimitiveCount() const { return _lastCount; }
+
+private:
+    struct Mesh {
+        GLuint vao = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLsizei indexCount = 0;
+    };
+
+    GLuint _program = 0;
+    GLint _viewProjection = -1;
+    GLint _lightDirection = -1;
+    GLint _lightColour = -1;
+    GLint _ambient = -1;
+    GLuint _instances = 0;
+    std::size_t _instanceCapacity = 0;  // floats
+    std::array<Mesh, kPrimitiveKindCount> _meshes{};
+    std::vector<float> _staging;
+    std::size_t _lastCount = 0;
+};
+
+}  // namespace lotmerge::app::render

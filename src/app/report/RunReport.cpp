@@ -1,0 +1,58 @@
+#include "app/report/RunReport.h"
+
+#include <cstring>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "app/GameSession.h"
+
+namespace lotmerge::app {
+
+nlohmann::ordered_json BuildRunReport(const GameSession& session) {
+    nlohmann::ordered_json report;
+    report["frames"] = session.FramesRun();
+    report["game_seconds"] = session.GameSeconds();
+
+    // Player progress, traffic and purchases come from their subsystems once they exist.
+    report["level_index"] = 0;
+    report["progress_day"] = 0;
+    report["soft_currency"] = 0;
+    report["cars_spawned"] = 0;
+    report["cars_parked"] = 0;
+    report["buildings_purchased"] = 0;
+
+    nlohmann::ordered_json hub = nlohmann::ordered_json::object();
+    std::uint64_t merges = 0;
+    if (const HubEventCounter* counter = session.HubEvents()) {
+        for (const auto& channel : counter->Channels())
+            hub[std::string(channel.name)] = channel.raised;
+        // Every merge raises exactly one of these two.
+        merges = counter->Count("MergedCar") + counter->Count("MergedBuilding");
+    }
+    report["merges"] = merges;
+    report["entities"] = session.Entities();
+    report["pool_in_use"] = nlohmann::ordered_json::object();
+    report["hub_events"] = std::move(hub);
+
+    const TickStatistics::Summary ticks = session.Ticks().Summarise();
+    report["tick_us"] = {{"median", ticks.median}, {"p99", ticks.p99}, {"max", ticks.max}};
+    report["errors"] = session.ErrorsLogged();
+    if (const ScriptPlayer* script = session.Script())
+        report["script_missed_buttons"] = script->MissedButtons();
+    return report;
+}
+
+bool WriteRunReport(const nlohmann::ordered_json& report, const std::string& path,
+                    std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << report.dump(2) << '\n';
+    out.flush();
+    if (!out) {
+        error = fmt::format("cannot write the report to {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lotmerge::app

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunBinary.h"
+#include "app/CommandLine.h"
+
+namespace lotmerge::app {
+namespace {
+
+using testing::RunLotmerge;
+using testing::ScratchDir;
+
+ParsedCommandLine Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "lotmerge");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, OptionsAreReadIntoTheRun) {
+    ScratchDir dir("cli-good");
+    const std::string script = dir.Write("s.script", "0 tap 10 10\n");
+    const ParsedCommandLine p =
+        Parse({"--headless", "--seed", "42", "--frames", "30", "--script", script, "--autostart",
+               "--screenshot", dir.File("shot.png"), "--at-frame", "29", "--report",
+               dir.File("r.json"), "--data-dir", dir.File("data")});
+    ASSERT_TRUE(p.run) << p.error;
+    const RunOptions& o = p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.FrameLimit(), 30);
+    ASSERT_TRUE(o.script);
+    EXPECT_EQ(o.script->events.size(), 2u);
+    EXPECT_TRUE(o.autostart);
+    EXPECT_EQ(o.screenshotFrame, 29);
+    EXPECT_EQ(o.reportPath, dir.File("r.json"));
+    EXPECT_EQ(o.dataDir, dir.File("data"));
+
+    EXPECT_EQ(Parse({"--headless"}).options.FrameLimit(), RunOptions::kDefaultHeadlessFrames);
+    EXPECT_EQ(Parse({}).options.FrameLimit(), std::nullopt);
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    const char* fragment;
+};
+
+TEST(CommandLineTest, BadInputIsOneLineAndExitStatusTwo) {
+    ScratchDir dir("cli-bad");
+    const std::string badScript = dir.Write("bad.script", "0 tap 1 1\n1 hop 2 2\n");
+    const std::vector<BadArgs> cases = {
+        {{"--headles"}, "--headles"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--content", dir.File("nowhere")}, "--content"},
+        {{"--script", dir.File("missing.script")}, "missing.script"},
+        {{"--script", badScript}, "bad.script:2: unknown action 'hop'"},
+        {{"--at-frame", "3"}, "--screenshot"},
+        {{"--headless", "--frames", "10", "--screenshot", dir.File("s.png"), "--at-frame", "10"},
+         "--at-frame 10 is not inside the run's 10 frames (0..9)"},
+        {{"--screenshot", dir.File("s.png")}, "needs --at-frame or --frames"},
+        {{"--report", dir.File("no/such/folder/r.json")}, "does not exist"},
+        {{"--report", dir.Path().string()}, "is a folder"},
+    };
+    for (const BadArgs& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const ParsedCommandLine p = Parse(c.args);
+        EXPECT_FALSE(p.run);
+        EXPECT_EQ(p.exitStatus, 2);
+        EXPECT_NE(p.error.find(c.fragment), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+}
+
+TEST(CommandLineTest, TheBinaryPrintsTheErrorOnOneLineAndExitsWithTwo) {
+    ScratchDir dir("cli-binary");
+    const std::string badScript = dir.Write("bad.script", "\n0 press 600 10\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--framez", "3"},
+          std::vector<std::string>{"--headless", "--script", badScript},
+          std::vector<std::string>{"--headless", "--script", dir.File("gone.script")}}) {
+        const testing::ProcessResult r = RunLotmerge(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.rfind("lotmerge: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_NE(RunLotmerge({"--headless", "--script", badScript})
+                  .err.find("bad.script:2: x 600 is outside the screen (0..540)"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace lotmerge::app

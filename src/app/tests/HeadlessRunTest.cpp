@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "RunBinary.h"
+
+namespace lotmerge::app {
+namespace {
+
+using nlohmann::json;
+using testing::ReadText;
+using testing::RunLotmerge;
+using testing::ScratchDir;
+
+json RunReport(const ScratchDir& dir, std::vector<std::string> args) {
+    const std::string report = dir.File("report.json");
+    args.insert(args.begin(), {"--headless", "--data-dir", dir.File("data"), "--report", report});
+    const testing::ProcessResult r = RunLotmerge(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const json fromFile = json::parse(ReadText(report));
+    // The same report goes to stdout.
+    EXPECT_EQ(json::parse(r.out), fromFile);
+    return fromFile;
+}
+
+TEST(HeadlessRunTest, AReportOfNFramesSaysNFramesAndCarriesEveryField) {
+    ScratchDir dir("report");
+    const json report = RunReport(dir, {"--frames", "37"});
+    EXPECT_EQ(report.at("frames"), 37);
+    EXPECT_NEAR(report.at("game_seconds").get<double>(), 37.0 / 60.0, 1.0 / 60.0 + 1e-6);
+    for (const char* field : {"level_index", "progress_day", "soft_currency", "cars_spawned",
+                              "cars_parked", "merges", "buildings_purchased", "entities", "errors"})
+        EXPECT_TRUE(report.at(field).is_number_integer()) << field;
+    EXPECT_TRUE(report.at("pool_in_use").is_object());
+    const json& ticks = report.at("tick_us");
+    EXPECT_LE(ticks.at("median").get<double>(), ticks.at("p99").get<double>());
+    EXPECT_LE(ticks.at("p99").get<double>(), ticks.at("max").get<double>());
+    EXPECT_EQ(report.at("errors"), 0);
+
+    const json& hub = report.at("hub_events");
+    EXPECT_EQ(hub.size(), 25u);
+    for (const char* channel : {"Cleanup", "GameStarted", "LevelProgressChanged", "MergedCar",
+                                "ForceRefreshSoftCurrency"})
+        EXPECT_TRUE(hub.contains(channel)) << channel;
+    EXPECT_EQ(hub.at("GameStarted"), 0);
+}
+
+TEST(HeadlessRunTest, AutostartRaisesGameStartedOnce) {
+    ScratchDir dir("autostart");
+    const json report = RunReport(dir, {"--frames", "10", "--autostart"});
+    EXPECT_EQ(report.at("hub_events").at("GameStarted"), 1);
+    EXPECT_EQ(RunReport(dir, {"--frames", "1", "--autostart"}).at("hub_events").at("GameStarted"),
+              0)
+        << "the scene gets its first frame before play starts";
+}
+
+TEST(HeadlessRunTest, TheSameScriptAndSeedGiveTheSameReport) {
+    ScratchDir dir("replay");
+    const std::string script = dir.Write("play.script",
+                                         "# a drag over the lot, then taps\n"
+                                         "5 drag 270 300 270 600 20\n"
+                                         "40 tap 100 100\n"
+                                         "41 tap 440 800\n");
+    auto run = [&] {
+        json report =
+            RunReport(dir, {"--frames", "120", "--seed", "7", "--script", script, "--autostart"});
+        report.erase("tick_us");  // wall-clock time
+        return report;
+    };
+    const json first = run();
+    EXPECT_EQ(first.at("frames"), 120);
+    EXPECT_EQ(run(), first);
+}
+
+TEST(HeadlessRunTest, AScriptPressingAMissingButtonCountsAsAnError) {
+    ScratchDir dir("button");
+    const std::string script = dir.Write("b.script", "3 button NoSuchButton\n");
+    const json report = RunReport(dir, {"--frames", "5", "--script", script});
+    EXPECT_EQ(report.at("errors"), 1);
+    EXPECT_EQ(report.at("script_missed_buttons"), 1);
+}
+
+}  // namespace
+}  // namespace lotmerge::app

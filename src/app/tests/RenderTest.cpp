@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/render/CameraMatrices.h"
+#include "app/render/GlWindow.h"
+#include "app/render/Letterbox.h"
+#include "app/render/Meshes.h"
+#include "app/render/Png.h"
+#include "app/render/RenderTarget.h"
+#include "app/render/Renderer.h"
+#include "platform/input/ScreenRay.h"
+
+namespace lotmerge::app::render {
+namespace {
+
+constexpr glm::ivec2 kScreen{540, 960};
+
+Camera TiltedCamera() {
+    Camera camera;
+    camera.position = {3.0f, 25.0f, -18.0f};
+    camera.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)) *
+                      glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0));
+    camera.verticalFovDegrees = 40.0f;
+    return camera;
+}
+
+TEST(CameraMatricesTest, TheProjectionPutsWorldPointsWhereTheScreenRayFindsThem) {
+    const Camera camera = TiltedCamera();
+    const glm::mat4 clip = ProjectionMatrix(camera, 540.0f / 960.0f) * ViewMatrix(camera);
+    for (const glm::vec2 point :
+         {glm::vec2(0, 0), glm::vec2(270, 480), glm::vec2(500, 900), glm::vec2(30, 700)}) {
+        const input::Ray ray = input::ScreenPointToRay(camera.View(), point, kScreen);
+        const glm::vec4 c = clip * glm::vec4(ray.origin + ray.direction * 30.0f, 1.0f);
+        const glm::vec2 ndc = glm::vec2(c) / c.w;
+        EXPECT_NEAR((ndc.x + 1) * 0.5f * 540, point.x, 0.05f);
+        EXPECT_NEAR((ndc.y + 1) * 0.5f * 960, point.y, 0.05f);
+        EXPECT_GT(c.w, 0.0f);
+        EXPECT_LT(std::abs(c.z / c.w), 1.0f);
+    }
+}
+
+TEST(MeshesTest, EveryTriangleFacesTheWayItsNormalsPoint) {
+    for (const PrimitiveKind kind : {PrimitiveKind::Box, PrimitiveKind::Cylinder,
+                                     PrimitiveKind::Sphere, PrimitiveKind::Quad}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const MeshData mesh = BuildMesh(kind);
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        for (const MeshVertex& v : mesh.vertices) {
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+            for (int a = 0; a < 3; ++a)
+                EXPECT_LE(std::abs(v.position[a]), 0.5f + 1e-5f);
+        }
+        int facingWrong = 0, degenerate = 0;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            ASSERT_LT(mesh.indices[i + 2], mesh.vertices.size());
+            const MeshVertex& a = mesh.vertices[mesh.indices[i]];
+            const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+            const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+            const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(n) < 1e-9f) {
+                ++degenerate;  // the sphere's pole rows
+                continue;
+            }
+            if (glm::dot(n, a.normal + b.normal + c.normal) <= 0.0f) ++facingWrong;
+        }
+        EXPECT_EQ(facingWrong, 0);
+        if (kind != PrimitiveKind::Sphere) {
+            EXPECT_EQ(degenerate, 0);
+        }
+    }
+}
+
+TEST(LetterboxTest, TheViewKeepsItsAspectAndTheMouseMapsIntoIt) {
+    // Tall enough: bars above and below; too tall: bars at the sides.
+    const ViewRect wide = FitView({1920, 1080}, kScreen);
+    EXPECT_EQ(wide.height, 1080);
+    EXPECT_EQ(wide.width, 608);
+    EXPECT_EQ(wide.x, (1920 - 608) / 2);
+    EXPECT_EQ(wide.y, 0);
+    const ViewRect tall = FitView({540, 1200}, kScreen);
+    EXPECT_EQ(tall.width, 540);
+    EXPECT_EQ(tall.height, 960);
+    EXPECT_EQ(tall.y, 120);
+    const ViewRect exact = FitView(kScreen, kScreen);
+    EXPECT_EQ(exact.x, 0);
+    EXPECT_EQ(exact.width, 540);
+
+    // A high-density window: 960x540 window units over a 1920x1080 framebuffer.
+    const glm::ivec2 window{960, 540}, drawable{1920, 1080};
+    // The window's top-left corner of the view is the screen's top-left: (0, height).
+    const glm::vec2 topLeft = WindowToScreen({wide.x / 2.0f, 0.0f}, window, drawable, wide);
+    EXPECT_NEAR(topLeft.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(topLeft.y, 1080.0f, 1e-3f);
+    const glm::vec2 bottomRight =
+        WindowToScreen({(wide.x + wide.width) / 2.0f, 540.0f}, window, drawable, wide);
+    EXPECT_NEAR(bottomRight.x, 608.0f, 1e-3f);
+    EXPECT_NEAR(bottomRight.y, 0.0f, 1e-3f);
+    EXPECT_TRUE(InsideView(topLeft, wide));
+    EXPECT_FALSE(InsideView(WindowToScreen({10, 270}, window, drawable, wide), wide))
+        << "the bar at the left";
+}
+
+// A GL context on the offscreen video driver, or a skip when the machine has none.
+class OffscreenGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        _window = GlWindow::Create({"test", kScreen, false, false, false}, error);
+        if (!_window) GTEST_SKIP() << "no offscreen OpenGL (EGL) device: " << error;
+        _renderer = std::make_unique<Renderer>();
+    }
+    void TearDown() override {
+        _renderer.reset();
+        _window.reset();
+    }
+
+    std::unique_ptr<GlWindow> _window;
+    std::unique_ptr<Renderer> _renderer;
+};
+
+glm::ivec3 PixelAt(const std::vector<std::uint8_t>& rgba, glm::ivec2 size, glm::vec2 screen) {
+    // Screen points count from the bottom; picture rows from the top.
+    const int x = std::clamp(static_cast<int>(screen.x), 0, size.x - 1);
+    const int row = std::clamp(size.y - 1 - static_cast<int>(screen.y), 0, size.y - 1);
+    const std::size_t i = (static_cast<std::size_t>(row) * size.x + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+TEST_F(OffscreenGl, PrimitivesAppearWhereTheCameraSeesThemLitFromAbove) {
+    DrawList list;
+    list.camera.position = {0.0f, 22.0f, -16.0f};
+    list.camera.rotation = glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0));
+    list.camera.verticalFovDegrees = 40.0f;
+    list.clearColour = {0.0f, 0.0f, 1.0f, 1.0f};
+    list.light = {{0.0f, -1.0f, 0.0f}, {1, 1, 1}, 0.25f};
+    // Ground: a red 20 m quad; on it a green box, a white sphere and a yellow cylinder.
+    list.Add(PrimitiveKind::Quad, glm::scale(glm::mat4(1), {20, 1, 20}), {1, 0, 0, 1});
+    const glm::vec3 boxAt{-2.5f, 1, 2}, sphereAt{2.5f, 1, 2}, cylinderAt{0, 1, -3};
+    list.Add(PrimitiveKind::Box,
+             glm::translate(glm::mat4(1), boxAt) * glm::scale(glm::mat4(1), glm::vec3(2)),
+             {0, 1, 0, 1});
+    list.Add(PrimitiveKind::Sphere,
+             glm::translate(glm::mat4(1), sphereAt) * glm::scale(glm::mat4(1), glm::vec3(2)),
+             {1, 1, 1, 1});
+    list.Add(PrimitiveKind::Cylinder,
+             glm::translate(glm::mat4(1), cylinderAt) * glm::scale(glm::mat4(1), glm::vec3(2)),
+             {1, 1, 0, 1});
+
+    const RenderTarget target(kScreen);
+    target.Bind();
+    _renderer->Render(list, {0, 0, kScreen.x, kScreen.y});
+    const auto pixels = target.ReadPixels();
+    RenderTarget::BindDefault();
+    if (const char* dump = std::getenv("LOTMERGE_DUMP_PNG")) {
+        std::string error;
+        WritePng(dump, kScreen, pixels, error);
+    }
+    EXPECT_EQ(_renderer->LastPrimitiveCount(), 4u);
+
+    const input::PerspectiveView view = list.camera.View();
+    auto seen = [&](glm::vec3 world) {
+        const glm::vec3 s = input::WorldToScreenPoint(view, world, kScreen);
+        EXPECT_TRUE(s.x > 0 && s.x < kScreen.x && s.y > 0 && s.y < kScreen.y && s.z > 0)
+            << "off the screen: " << s.x << ", " << s.y;
+        return PixelAt(pixels, kScreen, {s.x, s.y});
+    };
+    // Tops face the light: full colour. The ground's normal is straight up as well.
+    EXPECT_EQ(seen(boxAt + glm::vec3(0, 1, 0)), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(seen(sphereAt + glm::vec3(0, 1, 0)), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(seen(cylinderAt + glm::vec3(0, 1, 0)), glm::ivec3(255, 255, 0));
+    EXPECT_EQ(seen({0, 0, 6}), glm::ivec3(255, 0, 0));
+    // The box's near side faces away from the light: ambient only.
+    const glm::ivec3 side = seen(boxAt + glm::vec3(0, 0, -1.0f));
+    EXPECT_EQ(side.r, 0);
+    EXPECT_NEAR(side.g, 64, 2);
+    // Far beyond the ground, the clear colour.
+    EXPECT_EQ(PixelAt(pixels, kScreen, {270, 959}), glm::ivec3(0, 0, 255));
+}
+
+TEST_F(OffscreenGl, OnlyTheViewRectangleIsTouched) {
+    const RenderTarget target({100, 100});
+    target.Bind();
+    glViewport(0, 0, 100, 100);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawList list;
+    list.clearColour = {1, 1, 1, 1};
+    _renderer->Render(list, {25, 0, 50, 100});
+    const auto pixels = target.ReadPixels();
+    RenderTarget::BindDefault();
+    EXPECT_EQ(PixelAt(pixels, {100, 100}, {10, 50}), glm::ivec3(0, 0, 0));
+    EXPECT_EQ(PixelAt(pixels, {100, 100}, {50, 50}), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(PixelAt(pixels, {100, 100}, {90, 50}), glm::ivec3(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace lotmerge::app::render
