@@ -93,13 +93,13 @@ const std::vector<BrokenCase> kCases = {
      "only the later value counts"},
     {"DuplicateId", "records/maps.json", R"({"maps": [{"id": "map_a"},
 {"id": "map_a"}]})",
-     1,
-     "content/records/maps.json:2:8: error: /maps/1/id: duplicate id \"map_a\": a map with this "
+     0,
+     "content/records/maps.json:2:8: warning: /maps/1/id: duplicate id \"map_a\": a map with this "
      "id is already defined at content/records/maps.json:1:11 /maps/0"},
     {"DuplicateIdAcrossKinds", "records/maps.json", R"({"maps": [{"id": "map_a"},
 {"id": "car_a"}]})",
-     2,
-     "content/records/maps.json:2:8: error: /maps/1/id: duplicate id \"car_a\": a car with this "
+     1,
+     "content/records/maps.json:2:8: warning: /maps/1/id: duplicate id \"car_a\": a car with this "
      "id is already defined at content/records/cars.json:2:3 /cars/0"},
     {"MissingId", "records/maps.json", R"({"maps": [{"id": "map_a"}, {}]})", 1,
      "content/records/maps.json:1:28: error: /maps/1: missing \"id\""},

@@ -84,7 +84,8 @@ void LoadContext::Define(const std::string& id, RecordKind kind, ContentRecord* 
     _origins.insert_or_assign(record, where);
     const auto it = _byId.find(id);
     if (it != _byId.end()) {
-        Error(where.Child("id"),
+        // A designer's slip, not a broken file: lookups keep the later record.
+        Warning(where.Child("id"),
               fmt::format("duplicate id \"{}\": {} with this id is already defined at {}", id,
                           KindsText(Mask(it->second.Kind)), Describe(it->second.Where)));
         it->second = Definition{record, kind, std::move(where)};
