@@ -105,6 +105,12 @@ public:
     }
 
     Graph Build(const PlayerData& d) {
+        // Three nodes per element (record, text, text block), a few for the rest.
+        std::size_t elements = 0;
+        if (d.Buildings) elements += d.Buildings->size();
+        if (d.BuildingUpgrades) elements += d.BuildingUpgrades->size();
+        if (d.CarParkingDayData) elements += d.CarParkingDayData->size();
+        _g.nodes.reserve(3 * elements + 16);
         const auto& r = d.RateUsData;
         const Value rateUs = Value::Inline(_g.AddObject(
             _rateUs, {Value::Bool(r.RateUsDeniedCompletely), Value::Bool(r.RateUsFirstCancel),
@@ -297,13 +303,12 @@ private:
         if (length > Text::FixedText128::kCapacity)
             Fail(n.offset, fmt::format("the text {} is {} bytes long, over the {} a text128 holds",
                                        member, length, Text::FixedText128::kCapacity));
+        Text::FixedText128 out;
+        if (Text::FixedText128::FromRaw(length, bytes.data.data(), out)) return out;
         const std::string_view text(reinterpret_cast<const char*>(bytes.data.data()), length);
         if (!Text::IsValidUtf8(text))
             Fail(bytes.offset, fmt::format("the text {} is not valid UTF-8", member));
-        Text::FixedText128 out;
-        if (!Text::FixedText128::FromRaw(length, bytes.data.data(), out))
-            Fail(bytes.offset, fmt::format("the text {} has bytes after its end", member));
-        return out;
+        Fail(bytes.offset, fmt::format("the text {} has bytes after its end", member));
     }
 
     template <typename T, typename Element>

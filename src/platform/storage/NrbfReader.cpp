@@ -109,7 +109,8 @@ public:
         std::uint32_t classIndex = kNoNode;  // the class a full class record declared
     };
 
-    explicit IdTable(std::size_t fileSize) : _near(fileSize / 4 + 16), _below(fileSize / 4 + 16) {}
+    // Every record takes at least five bytes, so no genuine id is beyond a fifth of the file.
+    explicit IdTable(std::size_t fileSize) : _bound(fileSize / 5 + 16) {}
 
     Entry* Find(std::int32_t id) {
         Entry* e = Slot(id);
@@ -129,10 +130,15 @@ public:
 private:
     Entry* Slot(std::int32_t id) {
         const std::int64_t v = id;
-        if (v > 0 && std::size_t(v) < _near.size()) return &_near[std::size_t(v)];
-        if (v < 0 && std::size_t(-v) < _below.size()) return &_below[std::size_t(-v)];
+        if (v > 0 && std::size_t(v) < _bound) return Grow(_near, std::size_t(v));
+        if (v < 0 && std::size_t(-v) < _bound) return Grow(_below, std::size_t(-v));
         return nullptr;
     }
+    Entry* Grow(std::vector<Entry>& table, std::size_t i) {
+        if (i >= table.size()) table.resize(std::min(_bound, std::max(i + 1, 2 * table.size())));
+        return &table[i];
+    }
+    std::size_t _bound;
     std::vector<Entry> _near, _below;
     std::map<std::int32_t, Entry> _far;
 };
@@ -401,8 +407,10 @@ private:
         std::vector<Value> values;
         values.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            // Copy: reading a member may add classes and move the vector.
-            const MemberType type = _g.classes[classIndex].memberTypes[i];
+            // By kind only: reading a member may add classes and move the metadata.
+            const MemberType& t = _g.classes[classIndex].memberTypes[i];
+            const TypeRef type{t.kind, t.primitive, false, classIndex,
+                               static_cast<std::uint32_t>(i)};
             values.push_back(ReadMember(type, depth, index, static_cast<std::uint32_t>(i)));
         }
         _g.nodes[index].values = std::move(values);
@@ -429,10 +437,23 @@ private:
         return index;
     }
 
+    // A declared member or element type, named by where its metadata lives.
+    struct TypeRef {
+        BinaryType kind;
+        PrimitiveType primitive;
+        bool element;         // an array's element type (else a class member's)
+        std::uint32_t index;  // the class, or the entry of arrayTypes
+        std::uint32_t member;
+    };
+    std::string Describe(const TypeRef& t) const {
+        return nrbf::Describe(t.element ? _g.arrayTypes[t.index]
+                                        : _g.classes[t.index].memberTypes[t.member]);
+    }
+
     // Reads the value of a member (or an array element) of declared type `type`. A run of nulls
     // is only allowed in arrays, where `nullRun` receives its length.
-    Value ReadMember(const MemberType& type, std::uint32_t depth, NodeIndex holder,
-                     std::uint32_t slot, std::uint32_t* nullRun = nullptr) {
+    Value ReadMember(const TypeRef& type, std::uint32_t depth, NodeIndex holder, std::uint32_t slot,
+                     std::uint32_t* nullRun = nullptr) {
         std::size_t at = _pos;
         if (type.kind == BinaryType::Primitive) return ReadPrimitive(type.primitive, at);
         std::uint8_t kind = U8("a member value");
@@ -560,14 +581,15 @@ private:
         const NodeIndex index = NewNode(Node::Kind::ObjectArray, id, at);
         _g.arrayTypes.push_back(elementType);
         _g.nodes[index].type = static_cast<std::uint32_t>(_g.arrayTypes.size() - 1);
+        const TypeRef type{elementType.kind, elementType.primitive, true, _g.nodes[index].type, 0};
         _g.nodes[index].length = length;
         std::vector<Value> values;
         values.reserve(std::min<std::size_t>(length, Left()));
         while (values.size() < length) {
             std::uint32_t run = 1;
             const std::size_t elemAt = _pos;
-            const Value v = ReadMember(elementType, depth, index,
-                                       static_cast<std::uint32_t>(values.size()), &run);
+            const Value v =
+                ReadMember(type, depth, index, static_cast<std::uint32_t>(values.size()), &run);
             if (run > length - values.size())
                 Fail(elemAt, fmt::format("a run of {} nulls overflows the array of length {} "
                                          "at element {}",

@@ -36,8 +36,10 @@ public:
 private:
     void U8(std::uint8_t v) { _out.push_back(v); }
     void Raw(std::uint64_t bits, std::size_t size) {
+        std::uint8_t b[8];
         for (std::size_t i = 0; i < size; ++i)
-            _out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+            b[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        _out.insert(_out.end(), b, b + size);
     }
     void I32(std::int32_t v) { Raw(static_cast<std::uint32_t>(v), 4); }
     void Str(const std::string& s) {
@@ -249,8 +251,12 @@ void Write(const Graph& graph, std::vector<std::uint8_t>& out) {
 }
 
 std::vector<std::uint8_t> Write(const Graph& graph) {
+    // A close guess of the size: raw data plus a few bytes per value and record.
+    std::size_t guess = 1024;
+    for (const Node& n : graph.nodes)
+        guess += 16 + n.data.size() + 6 * n.values.size();
     std::vector<std::uint8_t> out;
-    out.reserve(1024);
+    out.reserve(guess);
     Write(graph, out);
     return out;
 }
