@@ -1,0 +1,42 @@
+#pragma once
+// Moves a graphic's colour between two colours (r, g, b, a). MoveTowards steps each channel by
+// the duration-speed per second; Lerp goes from the present colour with the elapsed share of
+// the duration each frame, landing on the goal when the duration is over.
+
+#include <glm/vec4.hpp>
+
+#include "platform/scene/Ref.h"
+#include "support/ABTweener.h"
+#include "support/ITweenGraphic.h"
+
+namespace lotmerge::Tweening {
+
+class ABColorTweener : public ABTweener {
+public:
+    ABState CurrentState() const override { return _currentState; }
+    void SetCurrentState(ABState state) override { _currentState = state; }
+    void DoA() override;
+    void DoB() override;
+    void ForceA() override;
+    void ForceB() override;
+    void Stop() override { Unregister(); }
+
+    void OnSystemUpdate(float deltaTime) override;
+    void ReadFields(scene::FieldReader& f) override;
+
+protected:
+    void OnDisable() override { Stop(); }
+
+private:
+    glm::vec4 _aColor{1.0f}, _bColor{1.0f};
+    scene::Ref<ITweenGraphic> _graphicToTween;
+    TweenType _tweenType = TweenType::MoveTowards;
+    float _durationSpeed = 1.0f;
+    ABState _currentState = ABState::AState;
+
+    ABState _nextState = ABState::AState;
+    glm::vec4 _destColor{1.0f};
+    double _startTime = 0.0;
+};
+
+}  // namespace lotmerge::Tweening

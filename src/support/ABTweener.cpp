@@ -1,0 +1,17 @@
+#include "support/ABTweener.h"
+
+namespace lotmerge::Tweening {
+
+bool ABTweener::ReadTweenType(scene::FieldReader& f, std::string_view name, TweenType& out) {
+    return f.ReadEnum(name, out,
+                      {{"MoveTowards", TweenType::MoveTowards},
+                       {"Lerp", TweenType::Lerp},
+                       {"InOutBack", TweenType::InOutBack},
+                       {"CustomCurve", TweenType::CustomCurve}});
+}
+
+bool ABTweener::ReadState(scene::FieldReader& f, std::string_view name, ABState& out) {
+    return f.ReadEnum(name, out, {{"AState", ABState::AState}, {"BState", ABState::BState}});
+}
+
+}  // namespace lotmerge::Tweening

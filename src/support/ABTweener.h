@@ -1,0 +1,32 @@
+#pragma once
+// A tweener between two authored states, A and B: DoA and DoB animate towards a state and
+// raise AReached or BReached on arrival; ForceA and ForceB jump there.
+
+#include "platform/rx/Subject.h"
+#include "platform/scene/FieldReader.h"
+#include "support/TweenType.h"
+#include "support/Tweener.h"
+
+namespace lotmerge::Tweening {
+
+class ABTweener : public Tweener {
+public:
+    rx::Subject<rx::Unit>& AReached() { return _aReached; }
+    rx::Subject<rx::Unit>& BReached() { return _bReached; }
+
+    virtual ABState CurrentState() const = 0;
+    virtual void SetCurrentState(ABState state) = 0;
+    virtual void DoA() = 0;
+    virtual void DoB() = 0;
+    virtual void ForceA() = 0;
+    virtual void ForceB() = 0;
+
+    // Authored enum fields shared by the family.
+    static bool ReadTweenType(scene::FieldReader& f, std::string_view name, TweenType& out);
+    static bool ReadState(scene::FieldReader& f, std::string_view name, ABState& out);
+
+private:
+    rx::Subject<rx::Unit> _aReached, _bReached;
+};
+
+}  // namespace lotmerge::Tweening

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "TweenTestSupport.h"
+#include "support/ABAlphaSpriteTweener.h"
+#include "support/ABAnchoredMover.h"
+#include "support/ABColorTweener.h"
+#include "support/ABOffsetTweener.h"
+#include "support/ABRectTrmSizeTweener.h"
+
+namespace lotmerge::tweentest {
+namespace {
+
+using Tweening::ABState;
+
+constexpr float kEighth = 0.125f;
+
+TEST_F(TweenWorld, OffsetTweenerWithDefaultsArrivesAfterOneSecondAndForceRaisesNothing) {
+    auto& root = Make(R"({"name": "Panel", "components": [{"type": "TweenTest.Rect"},
+        {"type": "ABOffsetTweener", "fields": {"objToTween": ".", "BLeftTop": [10, 20],
+         "BRightBottom": [30, 40]}}]})");
+    auto& tweener = Get<Tweening::ABOffsetTweener>(root);
+    auto& rect = Get<FakeRect>(root);
+    Counter aReached, bReached;
+    aReached.Watch(tweener.AReached());
+    bReached.Watch(tweener.BReached());
+    tweener.DoB();
+    Frames(4, kEighth);
+    EXPECT_EQ(rect.offsetMin, glm::vec2(5, 10));
+    EXPECT_EQ(rect.offsetMax, glm::vec2(-15, -20)) << "the upper offset is the negated inset";
+    Frames(3, kEighth);
+    EXPECT_EQ(bReached.count, 0);
+    Frame(kEighth);
+    EXPECT_EQ(bReached.count, 1);
+    EXPECT_EQ(rect.offsetMin, glm::vec2(10, 20));
+    EXPECT_EQ(rect.offsetMax, glm::vec2(-30, -40));
+    Frames(4, kEighth);
+    EXPECT_EQ(bReached.count, 1);
+    EXPECT_EQ(InLoop(), 0u);
+
+    tweener.ForceA();
+    EXPECT_EQ(rect.offsetMin, glm::vec2(0, 0));
+    EXPECT_EQ(aReached.count, 0);
+}
+
+TEST_F(TweenWorld, SizeTweenerThatRanToAAndThenToBReportsOnlyB) {
+    auto& root = Make(
+        R"({"name": "Bar", "components": [{"type": "TweenTest.Rect", "fields": {"size": [0, 10]}},
+        {"type": "ABRectTrmSizeTweener", "fields": {"objToResize": ".", "sizeA": [0, 10],
+         "sizeB": [100, 10], "durationToA": 400, "durationToB": 400}}]})");
+    auto& tweener = Get<Tweening::ABRectTrmSizeTweener>(root);
+    auto& rect = Get<FakeRect>(root);
+    Counter aReached, bReached;
+    aReached.Watch(tweener.AReached());
+    bReached.Watch(tweener.BReached());
+    tweener.DoA();
+    Frame(kEighth);
+    EXPECT_EQ(aReached.count, 1);
+    tweener.DoB();
+    Frame(kEighth);
+    EXPECT_EQ(rect.size, glm::vec2(50, 10));
+    Frame(kEighth);
+    EXPECT_EQ(rect.size, glm::vec2(100, 10));
+    EXPECT_EQ(bReached.count, 1);
+    EXPECT_EQ(aReached.count, 1) << "no second A on the way to B";
+    EXPECT_EQ(tweener.CurrentState(), ABState::BState);
+    EXPECT_FALSE(tweener.IsRunning());
+}
+
+TEST_F(TweenWorld, AnchoredMoverRunsToEachStateAndForceNeedsARectangle) {
+    auto& root = Make(R"({"name": "Popup", "components": [{"type": "TweenTest.Rect"},
+        {"type": "ABAnchoredMover", "fields": {"objToMove": ".", "initialA": [0, 0, 5],
+         "destinationB": [0, 100, 5], "movementSpeed": 400}}]})");
+    auto& mover = Get<Tweening::ABAnchoredMover>(root);
+    auto& rect = Get<FakeRect>(root);
+    Counter bReached, complete;
+    bReached.Watch(mover.BReached());
+    complete.Watch(mover.Complete());
+    mover.DoB();
+    Frames(2, kEighth);
+    EXPECT_EQ(rect.anchored, glm::vec2(0, 100));
+    EXPECT_EQ(bReached.count, 1);
+    EXPECT_EQ(complete.count, 0) << "the anchored mover raises no Complete";
+    mover.ForceA();
+    EXPECT_EQ(rect.anchored, glm::vec2(0, 0));
+
+    auto& loose = Make(R"({"name": "Loose", "components": [{"type": "ABAnchoredMover"}]})");
+    auto& looseMover = Get<Tweening::ABAnchoredMover>(loose);
+    Counter looseA;
+    looseA.Watch(looseMover.AReached());
+    looseMover.ForceA();
+    EXPECT_EQ(looseA.count, 0);
+}
+
+TEST_F(TweenWorld, ColourTweenerStepsEachChannelAndFailsOnBackEasing) {
+    auto& root = Make(R"({"name": "Label", "components": [
+        {"type": "TweenTest.Graphic", "fields": {"color": [1, 1, 1, 1]}},
+        {"type": "ABColorTweener", "fields": {"graphicToTween": ".", "aColor": [1, 1, 1, 1],
+         "bColor": [1, 0, 0, 0.5], "durationSpeed": 4}}]})");
+    auto& tweener = Get<Tweening::ABColorTweener>(root);
+    auto& graphic = Get<FakeGraphic>(root);
+    Counter bReached;
+    bReached.Watch(tweener.BReached());
+    tweener.DoB();
+    Frame(kEighth);
+    EXPECT_EQ(graphic.color, glm::vec4(1, 0.5f, 0.5f, 0.5f));
+    Frame(kEighth);
+    EXPECT_EQ(graphic.color, glm::vec4(1, 0, 0, 0.5f));
+    EXPECT_EQ(bReached.count, 1);
+    EXPECT_EQ(tweener.CurrentState(), ABState::BState);
+
+    log::CaptureSink sink;
+    auto& bad = Make(R"({"name": "Bad", "components": [{"type": "TweenTest.Graphic"},
+        {"type": "ABColorTweener", "fields": {"graphicToTween": ".", "tweenType": "InOutBack",
+         "bColor": [0, 0, 0, 1]}}]})");
+    Get<Tweening::ABColorTweener>(bad).DoB();
+    Frames(2, kEighth);
+    EXPECT_TRUE(sink.Contains(log::Level::Error, "InOutBack is not implemented for colours"));
+    EXPECT_EQ(Get<FakeGraphic>(bad).color, glm::vec4(1.0f));
+}
+
+TEST_F(TweenWorld, SpriteOpacityWithTheDefaultCurveStaysOpaqueInEveryState) {
+    auto& root = Make(R"({"name": "Marker", "components": [
+        {"type": "TweenTest.Graphic", "fields": {"color": [0.2, 0.4, 0.6, 0.3]}},
+        {"type": "ABAlphaSpriteTweener", "fields": {"sprites": ["."], "durationToA": 0.5,
+         "durationToB": 0.5}}]})");
+    auto& tweener = Get<Tweening::ABAlphaSpriteTweener>(root);
+    auto& sprite = Get<FakeGraphic>(root);
+    Counter aReached, bReached;
+    aReached.Watch(tweener.AReached());
+    bReached.Watch(tweener.BReached());
+    tweener.DoA();
+    Frame(kEighth);
+    EXPECT_EQ(sprite.color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f)) << "colour kept, opacity 1";
+    Frames(3, kEighth);
+    EXPECT_EQ(aReached.count, 1);
+    tweener.DoB();
+    Frames(4, kEighth);
+    EXPECT_EQ(bReached.count, 1);
+    EXPECT_FLOAT_EQ(sprite.color.a, 1.0f);
+    sprite.color.a = 0.0f;
+    tweener.ForceA();
+    EXPECT_FLOAT_EQ(sprite.color.a, 1.0f);
+    EXPECT_EQ(tweener.CurrentState(), ABState::AState);
+}
+
+TEST_F(TweenWorld, SpriteOpacityFadesWithALinearCurveAndAZeroDurationIsInstant) {
+    auto& root = Make(R"({"name": "Marker", "components": [{"type": "TweenTest.Graphic"},
+        {"type": "ABAlphaSpriteTweener", "fields": {"sprites": ["."], "customCurve": "linear",
+         "durationToA": 0.5}}]})");
+    auto& tweener = Get<Tweening::ABAlphaSpriteTweener>(root);
+    auto& sprite = Get<FakeGraphic>(root);
+    Counter bReached;
+    bReached.Watch(tweener.BReached());
+    tweener.DoA();
+    Frames(2, kEighth);
+    EXPECT_FLOAT_EQ(sprite.color.a, 0.5f);
+    Frames(2, kEighth);
+    EXPECT_FLOAT_EQ(sprite.color.a, 0.0f);
+    tweener.DoB();  // duration 0: shown in the next frame
+    Frame(kEighth);
+    EXPECT_FLOAT_EQ(sprite.color.a, 1.0f);
+    EXPECT_EQ(bReached.count, 1);
+}
+
+}  // namespace
+}  // namespace lotmerge::tweentest
