@@ -286,6 +286,46 @@ TEST_F(PlayerProfileTest, AnUnreadableFileIsKeptAsideAndAFreshProfileUsed) {
     EXPECT_EQ(ReadSaveFile(kept), garbage);
 }
 
+// Whatever is wrong with the file, the game starts with a fresh profile and says why.
+TEST_F(PlayerProfileTest, EveryKindOfUnreadableFileYieldsTheWarningAndAFreshProfile) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    auto withTrailer = SaveBytes(SampleProfile());
+    withTrailer.push_back(0x0B);
+    storage::nrbf::Graph other;
+    const auto c =
+        other.AddClass({"Profile.Settings", std::string(PlayerDataFormat::Library), {}, {}});
+    other.root = other.AddObject(c, {});
+    const Case cases[] = {
+        {"empty", {}, "at byte 0: the file ends inside the stream header"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "at byte 0: the stream does not start with its header"},
+        {"trailer", withTrailer, "1 bytes follow the end record"},
+        {"other root", storage::nrbf::Write(other), "not a Profile.PlayerData"},
+    };
+    for (const Case& k : cases) {
+        PlayerProfile::ResetOnReload();
+        _log.Clear();
+        WriteSaveFile(k.bytes);
+        PlayerProfile::Init();
+        EXPECT_TRUE(Warned("PlayerProfile:: Failed to load player data (")) << k.name;
+        EXPECT_TRUE(Warned(k.reason)) << k.name;
+        EXPECT_TRUE(Warned(". Using new instance")) << k.name;
+        EXPECT_EQ(Values(PlayerProfile::Data()), Values([] {
+                      PlayerData fresh;
+                      fresh.Version = 1;
+                      fresh.Buildings.emplace();
+                      fresh.BuildingUpgrades.emplace();
+                      fresh.CarParkingDayData.emplace();
+                      return fresh;
+                  }()))
+            << k.name;
+        EXPECT_EQ(ReadSaveFile(PlayerProfile::FullPath() + ".corrupt"), k.bytes) << k.name;
+    }
+}
+
 TEST_F(PlayerProfileTest, AFileThatCannotBeOpenedIsReportedToo) {
     fs::create_directories(PlayerProfile::FullPath());  // a folder where the file should be
     PlayerProfile::Init();
