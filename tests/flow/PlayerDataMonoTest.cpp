@@ -138,10 +138,16 @@ PlayerData Texts() {
     return d;
 }
 
+// The text record's metadata first appears in a later list when the first list is absent.
+PlayerData WithoutBuildings() {
+    PlayerData d = SampleProfile();
+    d.Buildings.reset();
+    return d;
+}
+
 const MirrorCase kCases[] = {
-    {"Typical", SampleProfile()},
-    {"EmptyLists", WithLists(PlayerData())},
-    {"AbsentLists", PlayerData()},
+    {"FirstListAbsent", WithoutBuildings()},          {"Typical", SampleProfile()},
+    {"EmptyLists", WithLists(PlayerData())},          {"AbsentLists", PlayerData()},
     {"TextsOf0And125BytesAndMultiByteUtf8", Texts()},
 };
 
