@@ -158,3 +158,33 @@ TEST_F(UpdateLoopTest, TickableFiresWhenItsJitteredIntervalHasPassed) {
 }
 
 }  // namespace lotmerge::supporttest
+
+#include "frame/CustomBootstrap.h"
+#include "platform/scene/Scene.h"
+#include "support/DisableSceneObjectAfterUpdateSystem.h"
+
+namespace lotmerge::supporttest {
+
+TEST(DeferredDeactivation, ListedObjectsGoInactiveAtTheEndOfTheFrameUnlessUnlisted) {
+    log::SetConsoleEnabled(false);
+    EntitiesExt::CustomBootstrap bootstrap;
+    bootstrap.SetLoadProfile(false);
+    bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
+    auto world = bootstrap.TakeWorld();
+    scene::Scene scene;
+    auto& listed = scene.CreateObject("listed");
+    auto& unlisted = scene.CreateObject("unlisted");
+    auto& destroyed = scene.CreateObject("destroyed");
+    DisableAfterUpdateExt::DisableAfterUpdate(listed);
+    DisableAfterUpdateExt::DisableAfterUpdate(unlisted);
+    DisableAfterUpdateExt::DisableAfterUpdate(destroyed);
+    DisableAfterUpdateExt::RemoveFromDisabling(unlisted);
+    scene.DestroyImmediate(destroyed);
+    EXPECT_TRUE(listed.ActiveSelf());
+    engine::Time::BeginFrame(1.0f / 60.0f);
+    world->Update();
+    EXPECT_FALSE(listed.ActiveSelf());
+    EXPECT_TRUE(unlisted.ActiveSelf());
+}
+
+}  // namespace lotmerge::supporttest
