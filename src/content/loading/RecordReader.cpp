@@ -171,6 +171,7 @@ void RecordReader::ReadMapElements(ObjectReader& in, std::string_view key,
     std::unordered_map<std::int32_t, Origin> ids;
     in.ObjectList(key, [&](ObjectReader& element) {
         Levels::MapElementData data;
+        element.String("name", data.Name);
         element.Vec3("position", data.Position);
         element.Rotation("rotation", data.Rotation);
         element.Vec3("scale", data.Scale);

@@ -2,6 +2,7 @@
 // One element of a map: the template placed when the level loads and where it goes.
 
 #include <cstdint>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -18,6 +19,7 @@ struct MapElementData {
     glm::vec3 Scale{1.0f};                       // local scale
     Content::TemplateRef Template;               // the element's scene template
     std::int32_t CustomId = NoId;                // id within the map, links spots to save records
+    std::string Name;                            // the designer's name for it, for messages
 };
 
 }  // namespace lotmerge::Levels
