@@ -18,7 +18,7 @@ void TickUpdateSystem::Declare(ecs::SystemDeclaration& d) {
 void TickUpdateSystem::OnUpdate() {
     _tickables.Merge();
     const float dt = engine::Time::DeltaTime();
-    for (ITickUpdatable* tickable : _tickables.Registered().Items()) {
+    _tickables.ForEachRegistered([&](ITickUpdatable* tickable) {
         try {
             float t = tickable->TimeBeforeTickUpdate() - dt;
             if (t <= 0.0f) {
@@ -32,7 +32,7 @@ void TickUpdateSystem::OnUpdate() {
             LogUnhandled("[Update]", ex.what());
             _tickables.Stop(tickable);
         }
-    }
+    });
 }
 
 }  // namespace lotmerge::UpdateSys

@@ -17,6 +17,7 @@ public:
 
     void StartTickUpdate(ITickUpdatable* element) { _tickables.Start(element); }
     void StopTickUpdate(ITickUpdatable* element) { _tickables.Stop(element); }
+    void Forget(ITickUpdatable* element) { _tickables.Forget(element); }
 
 protected:
     void OnUpdate() override;

@@ -9,7 +9,7 @@ namespace lotmerge::Tweening {
 Tweener::~Tweener() {
     // A tweener destroyed while registered (one that was driven while disabled) must not stay
     // in the loop.
-    if (_registered) UpdateSys::UpdateSystemExt::StopUpdate(this);
+    if (_registered) UpdateSys::UpdateSystemExt::Forget(this);
 }
 
 void Tweener::Register() {

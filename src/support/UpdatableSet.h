@@ -29,18 +29,37 @@ public:
         _items.pop_back();
         return true;
     }
+    // Blanks the item's slot without moving the others (safe while the set is being iterated
+    // by index); Compact drops the blanks.
+    bool Tombstone(T* item) {
+        auto it = _index.find(item);
+        if (it == _index.end()) return false;
+        _items[it->second] = nullptr;
+        _index.erase(it);
+        _holes = true;
+        return true;
+    }
+    void Compact() {
+        if (!_holes) return;
+        _holes = false;
+        std::erase(_items, nullptr);
+        for (std::size_t i = 0; i < _items.size(); ++i)
+            _index[_items[i]] = i;
+    }
     bool Contains(T* item) const { return _index.contains(item); }
     std::size_t Size() const { return _items.size(); }
     bool Empty() const { return _items.empty(); }
     void Clear() {
         _items.clear();
         _index.clear();
+        _holes = false;
     }
     const std::vector<T*>& Items() const { return _items; }
 
 private:
     std::vector<T*> _items;
     std::unordered_map<T*, std::size_t> _index;
+    bool _holes = false;
 };
 
 // A registered set with its insert and remove buffers: starts and stops only touch the
@@ -57,7 +76,14 @@ public:
         _insert.Erase(item);
         _remove.Insert(item);
     }
+    // Drops the item at once, also from a pass under way: for objects being destroyed.
+    void Forget(T* item) {
+        _insert.Erase(item);
+        _remove.Erase(item);
+        _registered.Tombstone(item);
+    }
     void Merge() {
+        _registered.Compact();
         for (T* item : _remove.Items())
             _registered.Erase(item);
         _remove.Clear();
@@ -66,6 +92,14 @@ public:
         _insert.Clear();
     }
     const UpdatableSet<T>& Registered() const { return _registered; }
+    // Visits the registered items; ones forgotten meanwhile are skipped.
+    template <typename F>
+    void ForEachRegistered(F&& f) {
+        const auto& items = _registered.Items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (T* item = items[i]) f(item);
+        _registered.Compact();
+    }
     bool IsPendingInsert(T* item) const { return _insert.Contains(item); }
     bool IsPendingRemove(T* item) const { return _remove.Contains(item); }
 

@@ -31,8 +31,9 @@ std::string CurrentStack() {
 template <typename T, typename Call>
 void RunPhase(BufferedSet<T>& set, std::string_view label, Call&& call) {
     set.Merge();
-    // Callbacks only touch the buffers, so the registered set holds still while iterated.
-    for (T* element : set.Registered().Items()) {
+    // Callbacks only touch the buffers (or blank a destroyed object's slot), so the registered
+    // set holds still while iterated.
+    set.ForEachRegistered([&](T* element) {
         try {
             call(element);
         } catch (const std::exception& ex) {
@@ -42,7 +43,7 @@ void RunPhase(BufferedSet<T>& set, std::string_view label, Call&& call) {
             LogUnhandled(label, "unknown exception");
             set.Stop(element);
         }
-    }
+    });
 }
 
 }  // namespace
@@ -80,6 +81,14 @@ void UpdateSystem::OnUpdate() {
     _timeTotal += dt;
     RunPhase(_early, "[EarlyUpdate]", [dt](IEarlyUpdatable* e) { e->OnSystemEarlyUpdate(dt); });
     RunPhase(_update, "[Update]", [dt](IUpdatable* e) { e->OnSystemUpdate(dt); });
+}
+
+void UpdateSystem::Forget(IAnyUpdatable* element) {
+    if (auto* e = dynamic_cast<IEarlyUpdatable*>(element)) _early.Forget(e);
+    if (auto* u = dynamic_cast<IUpdatable*>(element)) _update.Forget(u);
+    if (auto* f = dynamic_cast<IFixedUpdatable*>(element)) _fixed.Forget(f);
+    if (auto* l = dynamic_cast<ILateUpdatable*>(element)) _late.Forget(l);
+    if (auto* s = dynamic_cast<ISecondLateUpdatable*>(element)) _secondLate.Forget(s);
 }
 
 void UpdateSystem::RunFixedPhase(float fixedDeltaTime) {

@@ -33,6 +33,10 @@ public:
     void StartSecondLateUpdate(ISecondLateUpdatable* element) { _secondLate.Start(element); }
     void StopSecondLateUpdate(ISecondLateUpdatable* element) { _secondLate.Stop(element); }
 
+    // Drops the element from every phase at once, also from a pass under way (call it from the
+    // element's destructor; a plain stop would leave it to be called once more).
+    void Forget(IAnyUpdatable* element);
+
     // The engine's fixed step and late update call these (tests may too).
     void RunFixedPhase(float fixedDeltaTime);
     void RunLatePhases();

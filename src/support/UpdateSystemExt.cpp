@@ -32,6 +32,14 @@ LOTMERGE_FORWARD(StartTickUpdate, ITickUpdatable, TickUpdateSystem)
 LOTMERGE_FORWARD(StopTickUpdate, ITickUpdatable, TickUpdateSystem)
 #undef LOTMERGE_FORWARD
 
+void UpdateSystemExt::Forget(IAnyUpdatable* element) {
+    ecs::World* world = ecs::World::DefaultGameObjectInjectionWorld();
+    if (!world) return;
+    if (auto* u = world->GetExistingSystem<UpdateSys::UpdateSystem>()) u->Forget(element);
+    if (auto* t = world->GetExistingSystem<UpdateSys::TickUpdateSystem>())
+        if (auto* tick = dynamic_cast<ITickUpdatable*>(element)) t->Forget(tick);
+}
+
 void UpdateSystemExt::StartAllUpdates(IAnyUpdatable* element) {
     if (auto* u = dynamic_cast<IUpdatable*>(element)) StartUpdate(u);
     if (auto* f = dynamic_cast<IFixedUpdatable*>(element)) StartFixedUpdate(f);

@@ -27,6 +27,9 @@ public:
     static void StartTickUpdate(ITickUpdatable* element);
     static void StopTickUpdate(ITickUpdatable* element);
 
+    // From a destructor: drops the element from every phase at once (see UpdateSystem::Forget).
+    static void Forget(IAnyUpdatable* element);
+
     // Starts (stops) the element in each of update, fixed, late, tick and early that it
     // implements; the second-late phase is entered only through StartSecondLateUpdate.
     static void StartAllUpdates(IAnyUpdatable* element);

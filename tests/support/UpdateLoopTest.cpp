@@ -120,6 +120,27 @@ TEST_F(UpdateLoopTest, StartAllUpdatesLeavesTheSecondLatePhaseOut) {
     EXPECT_EQ(calls.log, (std::vector<std::string>{"update:both", "late:both", "second:both"}));
 }
 
+class SelfForgetting final : public IUpdatable {
+public:
+    explicit SelfForgetting(Calls& calls) : _calls(calls) {}
+    ~SelfForgetting() override { UpdateSystemExt::Forget(this); }
+    void OnSystemUpdate(float) override { _calls.log.push_back("update:forgetful"); }
+
+private:
+    Calls& _calls;
+};
+
+TEST_F(UpdateLoopTest, ObjectDestroyedDuringAPassIsNotCalledAgain) {
+    Client killer("killer", calls);
+    auto victim = std::make_unique<SelfForgetting>(calls);
+    killer.onUpdate = [&] { victim.reset(); };
+    UpdateSystemExt::StartUpdate(&killer);
+    UpdateSystemExt::StartUpdate(victim.get());
+    Frame();
+    Frame();
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"update:killer", "update:killer"}));
+}
+
 class Tickable final : public ITickUpdatable {
 public:
     float TimeBeforeTickUpdate() const override { return _before; }

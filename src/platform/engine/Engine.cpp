@@ -7,6 +7,7 @@
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/rx/ApplicationStreams.h"
+#include "platform/rx/FrameScheduler.h"
 
 namespace lotmerge::engine {
 
@@ -68,6 +69,8 @@ void Engine::RunPhase(LoopPhase phase) {
 
 void Engine::Frame(float deltaSeconds) {
     Time::BeginFrame(deltaSeconds);
+    // Delayed deliveries, timers and per-frame routines of the reactive layer.
+    rx::FrameScheduler::Main().Tick(deltaSeconds);
     RunPhase(LoopPhase::Input);
     _fixedAccumulator += deltaSeconds;
     // Bounded, so one long frame cannot spiral into hundreds of fixed steps.
