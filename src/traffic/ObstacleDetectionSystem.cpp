@@ -1,6 +1,13 @@
 #include "traffic/ObstacleDetectionSystem.h"
 
+#include <cmath>
+
+#include "frame/ComponentLookup.h"
+#include "frame/Components.h"
 #include "frame/SimulationGroups.h"
+#include "platform/physics/SceneColliders.h"
+#include "traffic/Car.h"
+#include "traffic/CarCasts.h"
 
 namespace lotmerge::Movement {
 class MoveUntilRoadBlockSystem;
@@ -8,9 +15,45 @@ class MoveUntilRoadBlockSystem;
 
 namespace lotmerge::Movement {
 
+using HybridTransformations::Position;
+using HybridTransformations::Rotation;
+
+namespace {
+constexpr float kMinNormalSqr = 1.1754944e-38f;
+}
+
 void ObstacleDetectionSystem::Declare(ecs::SystemDeclaration& d) {
     d.UpdateInGroup<EntitiesExt::BeforeSimulationGroup>();
     d.UpdateAfter<Movement::MoveUntilRoadBlockSystem>();
+}
+
+void ObstacleDetectionSystem::OnCreate() {
+    _query = GetEntityQuery(
+        ecs::QueryDesc().ReadOnly<Position, Rotation, DetectionSettings>().All<DetectObstacles>());
+}
+
+void ObstacleDetectionSystem::OnUpdate() {
+    ecs::EntityManager& em = EntityManager();
+    physics::QueryBatch batch;
+    _query.ForEach([&](ecs::Entity self, DetectObstacles& obstacles, const Position& position,
+                       const Rotation& rotation, const DetectionSettings& detection) {
+        const glm::vec3 forward = CarCasts::Forward(rotation);
+        const float lengthSqr =
+            forward.x * forward.x + forward.y * forward.y + forward.z * forward.z;
+        const glm::vec3 direction =
+            lengthSqr > kMinNormalSqr ? forward / std::sqrt(lengthSqr) : glm::vec3(0.0f);
+        const std::size_t count = physics::Physics::SphereCast(
+            CarCasts::Origin(position, forward, detection), detection.Radius, direction,
+            detection.Distance, _hits, static_cast<physics::LayerMask>(detection.LayerMask));
+        bool blocked = false;
+        for (std::size_t i = 0; i < count && !blocked; ++i) {
+            const Cars::Car* other = EntitiesExt::ComponentLookup::GetPhysRef<Cars::Car>(_hits[i]);
+            if (!other) continue;
+            const ecs::Entity entity = other->Entity();
+            blocked = entity != self && em.HasComponent<GM::Active>(entity);
+        }
+        obstacles.Value = blocked;
+    });
 }
 
 }  // namespace lotmerge::Movement

@@ -1,13 +1,36 @@
 #pragma once
-// Parks cars that reached their spot.
+// Parks cars: a car that reached its spot, or that the player picked up on its way there, is
+// stripped of everything that made it move (through the next-frame buffer) and keeps its spot.
+// Its merge handle's home becomes where it stopped, or, for a picked-up car, its spot's pose,
+// so that a car dropped on the way returns to its spot.
 
+#include "platform/ecs/CommandBuffer.h"
+#include "platform/ecs/EntityManager.h"
 #include "platform/ecs/System.h"
+
+namespace lotmerge::EntitiesExt {
+class NextFrameEntityCommandBufferSystem;
+}
 
 namespace lotmerge::ParkingSpots {
 
 class StopAtParkingSpotSystem : public ecs::SystemBase {
 public:
     static void Declare(ecs::SystemDeclaration& d);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    // Records the removal of the thirteen movement components from every entity that `query`
+    // matches now.
+    static void StripQueryFromMovement(const ecs::EntityQuery& query,
+                                       ecs::EntityCommandBuffer& ecb);
+
+    EntitiesExt::NextFrameEntityCommandBufferSystem* _ecbSystem = nullptr;
+    ecs::EntityQuery _arrivedQuery;
+    ecs::EntityQuery _pickedUpQuery;
 };
 
 }  // namespace lotmerge::ParkingSpots

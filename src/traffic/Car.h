@@ -1,0 +1,32 @@
+#pragma once
+// The car's scene object: a mergeable with a path follower. It enters a line with the line
+// components of its kind, gets a pooled model of its kind (and, for a car in line, the forward
+// casts that stop it behind other cars), and can be picked up once it has a parking spot.
+
+#include "interaction/MergeBehaviour.h"
+
+namespace lotmerge::Cars {
+
+class CarData;
+
+class Car : public Merging::MergeBehaviour {
+public:
+    // The entity has Selected; false while the bridge is not initialised.
+    bool IsSelected() const;
+    // Only a car with a parking spot (Occupies) can be picked up.
+    bool CanBeDragged() const override;
+
+    // Registers its transform, then attaches itself to the entity.
+    void SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& buffer) override;
+
+    // DataId and the line components of the kind, through the begin-frame buffer; then the
+    // path follower joins the entity.
+    void InitAsInLine(const CarData& data);
+    // A model of the kind from the pool; with setupDetection also the obstacle cast settings
+    // (offset = the model's cast offset + the model root's local position).
+    void SetupModel(const CarData& data, bool setupDetection);
+
+    void ReadFields(scene::FieldReader& fields) override;
+};
+
+}  // namespace lotmerge::Cars
