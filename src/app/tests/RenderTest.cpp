@@ -111,22 +111,22 @@ TEST(LetterboxTest, TheViewKeepsItsAspectAndTheMouseMapsIntoIt) {
         << "the bar at the left";
 }
 
-// A GL context on the offscreen video driver, or a skip when the machine has none.
+// A GL context on the offscreen video driver, or a skip when the machine has none. The context
+// is made once and kept to the end of the process: Mesa's driver leaks what it holds when it
+// is unloaded, which is not this program's to fix.
 class OffscreenGl : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        std::string error;
-        _window = GlWindow::Create({"test", kScreen, false, false, false}, error);
-        if (!_window) GTEST_SKIP() << "no offscreen OpenGL (EGL) device: " << error;
+        static std::string error;
+        static GlWindow* const window = [] {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            return GlWindow::Create({"test", kScreen, false, false, false}, error).release();
+        }();
+        if (!window) GTEST_SKIP() << "no offscreen OpenGL (EGL) device: " << error;
         _renderer = std::make_unique<Renderer>();
     }
-    void TearDown() override {
-        _renderer.reset();
-        _window.reset();
-    }
+    void TearDown() override { _renderer.reset(); }
 
-    std::unique_ptr<GlWindow> _window;
     std::unique_ptr<Renderer> _renderer;
 };
 

@@ -20,7 +20,9 @@ TEST(ScreenshotTest, AHeadlessRunWritesAPngOfTheScreenAtTheAskedFrame) {
     const testing::ProcessResult r =
         RunLotmerge({"--headless", "--frames", "12", "--screenshot", png, "--at-frame", "5",
                      "--data-dir", dir.File("data")},
-                    {"SDL_VIDEODRIVER=offscreen"});
+                    // Mesa's driver leaks what it holds when the context goes at exit; the
+                    // renderer's own memory is leak-checked in process (RenderTest).
+                    {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
     if (r.status == 1 && r.err.find("cannot take the screenshot") != std::string::npos)
         GTEST_SKIP() << "no offscreen OpenGL (EGL) device: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
