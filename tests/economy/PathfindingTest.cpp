@@ -5,41 +5,27 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
-
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/ContentFixture.h"
 #include "content/records/LevelData.h"
-#include "economy/EntityPathfinder.h"
 #include "economy/GraphLoader.h"
-#include "economy/Navigation.h"
-#include "frame/Components.h"
-#include "frame/CustomBootstrap.h"
-#include "frame/EntityBehaviour.h"
+#include "economy/PathfindingWorld.h"
 #include "frame/Hub.h"
-#include "platform/engine/Time.h"
-#include "platform/log/Log.h"
 #include "platform/nav/NavBaker.h"
 #include "platform/nav/NavGraph.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/TemplateError.h"
 
 namespace lotmerge::economytest {
 
 using namespace AI;
-using EntitiesExt::EntityBehaviour;
-using HybridTransformations::Position;
-using Movement::MoveSpeed;
 using Movement::MoveToOnDelayComplete;
 using Movement::MoveToPoint;
 
-constexpr float kDt = 1.0f / 30.0f;
 const glm::vec3 kStart{3, 0, 2};
 const glm::vec3 kFarEnd{37, 0, 2};
 
@@ -70,85 +56,14 @@ bool InsideBlock(glm::vec3 p) {
     return p.x > kBlock.min.x && p.x < kBlock.max.x && p.z > kBlock.min.z && p.z < kBlock.max.z;
 }
 
-float DistanceSqr(glm::vec3 a, glm::vec3 b) {
-    return glm::dot(a - b, a - b);
-}
-
-// The walker's body: registers its transform, so the entity's Position moves the object, and
-// records where it starts and how fast it walks.
-class Body final : public scene::Component, public EntitiesExt::IEntitySupplier {
-public:
-    void SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& buffer) override {
-        Object().GetComponent<EntityBehaviour>()->AddTransform(GetTransform());
-        buffer.SetComponent(entity, Position{GetTransform().Position()});
-        buffer.SetComponent(entity, MoveSpeed{6.0f});
-    }
-};
-
-struct Walker {
-    scene::SceneObject* object;
-    EntityPathfinder* pathfinder;
-    ecs::Entity entity;
-};
-
-class PathfindingTest : public ::testing::Test {
+class PathfindingTest : public PathfindingWorld {
 protected:
     void SetUp() override {
-        log::SetConsoleEnabled(false);
+        PathfindingWorld::SetUp();
         ASSERT_TRUE(BakedLot().Ok()) << BakedLot().error;
-        Service().RemoveAllGraphs();
         std::vector<nav::GraphId> ids;
         ASSERT_TRUE(Service().AddGraphs(BakedLot().bytes, "test lot", ids).Ok());
-        EntitiesExt::CustomBootstrap bootstrap;
-        bootstrap.SetLoadProfile(false);
-        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-        world = bootstrap.TakeWorld();
-        Tick();
     }
-    void TearDown() override {
-        scene.reset();
-        Service().RemoveAllGraphs();
-    }
-
-    static nav::PathService& Service() { return Navigation::Service(); }
-    ecs::EntityManager& Em() { return world->EntityManager(); }
-    void Tick() {
-        engine::Time::BeginFrame(kDt);
-        world->Update();
-    }
-    // Ticks until `done` holds, at most `limit` times; false when it never did.
-    bool TickUntil(const std::function<bool()>& done, int limit = 900) {
-        for (int i = 0; i < limit; ++i) {
-            Tick();
-            if (done()) return true;
-        }
-        return false;
-    }
-
-    Walker MakeWalker(glm::vec3 at, bool initializeManually = false) {
-        auto& o = scene->CreateObject("walker");
-        o.SetActive(false);
-        o.GetTransform().SetPosition(at);
-        auto& bridge = o.AddComponent<EntityBehaviour>();
-        bridge.SetArchetypeNames({"HybridTransformations.Position",
-                                  "HybridTransformations.SyncPositionToTransform",
-                                  "Movement.MoveSpeed", "Movement.MovementDelay"});
-        o.AddComponent<Body>();
-        auto& pathfinder = o.AddComponent<EntityPathfinder>();
-        pathfinder.SetInitializeManually(initializeManually);
-        o.SetActive(true);
-        return {&o, &pathfinder, bridge.Entity()};
-    }
-    void GoTo(const Walker& w, glm::vec3 destination, float tolerance = 0.3f) {
-        Em().AddComponent(w.entity, PathDestination{destination, tolerance * tolerance});
-    }
-    glm::vec3 At(const Walker& w) { return Em().GetComponent<Position>(w.entity).Value; }
-    bool Reached(const Walker& w) {
-        return Em().HasComponent<PathDestinationReached_Tag>(w.entity);
-    }
-
-    std::unique_ptr<ecs::World> world;
-    std::unique_ptr<scene::Scene> scene = std::make_unique<scene::Scene>();
 };
 
 TEST_F(PathfindingTest, WalkerGoesRoundTheBlockAndIsTaggedInAlternateTicksOnArrival) {
