@@ -21,14 +21,20 @@ function(lotmerge_library name)
   lotmerge_warnings(${name})
 endfunction()
 
-# lotmerge_test(name SOURCES ... DEPS ...): one GoogleTest executable, discovered by CTest.
+# lotmerge_test(name SOURCES ... DEPS ... [ENVIRONMENT VAR=value ...]): one GoogleTest
+# executable, discovered by CTest.
 function(lotmerge_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   lotmerge_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+      ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # lotmerge_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
