@@ -10,11 +10,10 @@
 // Physics syncs first (AutoSyncTransforms, on by default): whatever moved a transform earlier
 // in the frame (a script, a placement, the transform-synchronisation systems halfway through
 // a tick) is seen by the next query. An unmoved collider costs a comparison of the local
-// values along its parent chain; a moved one (or one whose object changed layer) is
-// recomputed and pushed (about 50 ns a collider when nothing moved, so a system that makes
-// many queries in a row, with no transform moving in between, holds a QueryBatch: one sync at
-// its start and none per query). Queries made on World() directly see the poses of the last
-// sync.
+// values along its parent chain (some 30 ns; bench/physics_sync), a moved one (or one whose
+// object changed layer) is recomputed and pushed. A system that makes many queries in a row,
+// with no transform moving in between, holds a QueryBatch: one sync at its start and none per
+// query. Queries made on World() directly see the poses of the last sync.
 //
 // Authored fields (template JSON), sizes in the object's local units (its scale applies):
 //   all:              "center": [0, 0, 0], "isTrigger": false
