@@ -1,12 +1,48 @@
 #include "frame/GameApplication.h"
 
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "content/ContentSet.h"
+#include "content/LoadedContent.h"
+#include "content/level/SceneFile.h"
+#include "content/loading/ContentLoader.h"
+#include "content/persistence/RecordLookup.h"
+#include "content/settings/IFrameRateControl.h"
+#include "content/settings/Settings.h"
+#include "content/settings/SettingsManager.h"
 #include "flow/PlayerProfile.h"
 #include "frame/ArchetypeLookup.h"
 #include "frame/CustomBootstrap.h"
+#include "platform/engine/Time.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TemplateError.h"
+#include "support/TemplateLibrary.h"
 
 namespace lotmerge {
 
-GameApplication::GameApplication(engine::Engine& engine) : _engine(engine) {
+namespace {
+
+// The settings manager's frame-rate request, applied to the engine (which has no vsync of its
+// own: pacing belongs to the front end).
+class EngineFrameRate final : public RuntimeSettings::IFrameRateControl {
+public:
+    explicit EngineFrameRate(engine::Engine& engine) : _engine(engine) {}
+    void SetTargetFrameRate(int framesPerSecond) override {
+        _engine.SetTargetFrameRate(framesPerSecond);
+    }
+    void SetVSync(bool) override {}
+
+private:
+    engine::Engine& _engine;
+};
+
+}  // namespace
+
+GameApplication::GameApplication(engine::Engine& engine)
+    : _engine(engine), _frameRate(std::make_unique<EngineFrameRate>(engine)) {
     using engine::StartupPhase;
     _engine.AddStartupHook(StartupPhase::SubsystemRegistration, "PlayerProfile.ResetOnReload",
                            [] { Profile::PlayerProfile::ResetOnReload(); });
@@ -21,17 +57,98 @@ GameApplication::~GameApplication() {
     Stop();
 }
 
-void GameApplication::Start() {
-    if (_started) return;
+void GameApplication::SetContentFolder(std::filesystem::path folder) {
+    _contentFolder = std::move(folder);
+}
+
+bool GameApplication::Start() {
+    if (_started) return IsRunning();
     _started = true;
-    _engine.Startup({});
+    _startupErrors.clear();
+    _engine.Startup([this] { LoadScene(); });
+    return IsRunning();
+}
+
+void GameApplication::Fail(std::string line) {
+    log::Error("{}", line);
+    _startupErrors.push_back(std::move(line));
+}
+
+void GameApplication::LoadScene() {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(_contentFolder, ec)) {
+        Fail(_contentFolder.string() + ": the content folder does not exist");
+        return;
+    }
+    Templates::TemplateLibrary::Global().SetContentRoot(_contentFolder);
+
+    Content::LoadResult loaded = Content::ContentLoader::LoadDirectory(_contentFolder);
+    for (const Content::Diagnostic& d : loaded.Report.All())
+        if (d.Severity == Content::Severity::Warning) log::Warning("{}", d.ToString());
+    if (!loaded.Ok()) {
+        for (const Content::Diagnostic& d : loaded.Report.All())
+            if (d.Severity == Content::Severity::Error) Fail(d.ToString());
+        return;
+    }
+    _content = std::move(loaded.Records);
+
+    // What the scene's objects reach at set-up: the settings, the records by id, the content.
+    _settings = std::make_unique<RuntimeSettings::SettingsManager>(
+        _content->GameSettings(), _content->UISettings(), _content->MonetizationSettings(),
+        _content->FXSettings(), _content->SFXSettings(), _frameRate.get());
+    _settings->Setup();
+    _recordLookup = std::make_unique<Persistence::RecordLookup>(_content->AllRecords());
+    _recordLookup->Setup();
+    Content::LoadedContent::SetCurrent(_content.get());
+
+    const std::filesystem::path file = _contentFolder / Levels::MainScenePath;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in) {
+        Fail(file.string() + ": cannot read the main scene");
+        ReleaseContent();
+        return;
+    }
+    auto built = std::make_unique<scene::Scene>();
+    try {
+        const auto tmpl = Levels::ParseSceneFile(text.str(), "Main", file.string());
+        built->Instantiate(*tmpl);
+    } catch (const scene::TemplateError& e) {
+        Fail(e.what());
+        built.reset();
+        ReleaseContent();
+        return;
+    }
+    _scene = std::move(built);
+    _updateHook = _engine.AddLoopCallback(engine::LoopPhase::Update, [this] {
+        if (_scene) _scene->Update(engine::Time::DeltaTime());
+    });
+    _lateUpdateHook = _engine.AddLoopCallback(engine::LoopPhase::LateUpdate, [this] {
+        if (_scene) _scene->LateUpdate(engine::Time::DeltaTime());
+    });
+}
+
+void GameApplication::ReleaseContent() {
+    Content::LoadedContent::SetCurrent(nullptr);
+    _recordLookup.reset();
+    if (_settings) RuntimeSettings::Settings::Reset();
+    _settings.reset();
 }
 
 void GameApplication::Stop() {
     if (!_started) return;
     _started = false;
+    if (_updateHook) _engine.RemoveLoopCallback(_updateHook);
+    if (_lateUpdateHook) _engine.RemoveLoopCallback(_lateUpdateHook);
+    _updateHook = _lateUpdateHook = 0;
     _engine.RequestQuit();
+    // Scene objects go first: their entities and subscriptions are released while the world
+    // and the records they point at still exist.
+    _scene.reset();
+    ReleaseContent();
     EntitiesExt::AutomaticCustomWorldBootstrap::Shutdown();
+    _content.reset();
 }
 
 }  // namespace lotmerge

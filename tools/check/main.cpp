@@ -1,22 +1,55 @@
-// lotmerge-check [CONTENT_DIR]: loads the game's content as the game does and prints every
-// error and warning, one line each. Exit status: 0 clean (warnings allowed), 1 errors found,
-// 2 bad usage (unknown option, the folder does not exist).
+// lotmerge-check [--bake-nav] [CONTENT_DIR]: loads the game's content as the game does and
+// prints every error and warning, one line each: the records and settings, every template,
+// the maps (their templates are map elements, their navigation graphs exist and were baked
+// from the map's current walkable geometry) and the main scene. With --bake-nav it first
+// bakes every map's missing or stale graph into the file the map names.
+// Exit status: 0 clean (warnings allowed), 1 errors found, 2 bad usage (unknown option, the
+// folder does not exist).
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "content/level/ContentChecks.h"
 #include "content/loading/ContentLoader.h"
+#include "content/loading/DirectorySource.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+// Written next to the target and renamed, so a failed write never leaves half a graph.
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    lotmerge::log::SetConsoleEnabled(false);
     CLI::App app{
-        "Checks the game's content folder: every settings and record file, the ids "
-        "records refer to, and the rules across them."};
+        "Checks the game's content folder: every settings and record file, the ids records "
+        "refer to, the rules across them, the templates, the maps' navigation graphs and the "
+        "main scene."};
     std::string dir = "content";
+    bool bake = false;
     app.add_option("CONTENT_DIR", dir, "the content folder")->capture_default_str();
+    app.add_flag("--bake-nav", bake,
+                 "first bake the navigation graphs of maps whose graph is missing or stale");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -31,9 +64,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lotmerge-check: %s: not a folder\n", dir.c_str());
         return 2;
     }
+    const lotmerge::Content::DirectorySource source(dir);
 
-    const lotmerge::Content::LoadResult result =
-        lotmerge::Content::ContentLoader::LoadDirectory(dir);
+    if (bake) {
+        // Baked from what loads; faults that stop a bake are reported by the check below.
+        const lotmerge::Content::LoadResult loaded = lotmerge::Content::ContentLoader::Load(source);
+        lotmerge::Content::Diagnostics ignored;
+        for (const auto& graph :
+             lotmerge::Levels::ContentChecks::BakeStaleGraphs(source, *loaded.Records, ignored)) {
+            const std::filesystem::path file = std::filesystem::path(dir) / graph.Path;
+            if (!WriteFile(file, graph.Bytes)) {
+                std::fprintf(stderr, "lotmerge-check: %s: cannot write\n", file.string().c_str());
+                return 1;
+            }
+            std::printf("%s: baked for map '%s', %zu bytes\n", file.string().c_str(),
+                        graph.MapId.c_str(), graph.Bytes.size());
+        }
+    }
+
+    lotmerge::Content::LoadResult result = lotmerge::Content::ContentLoader::Load(source);
+    lotmerge::Levels::ContentChecks::RunAll(source, *result.Records, result.Report);
+    result.Report.SortByPlace();
     for (const std::string& line : result.Report.Lines())
         std::printf("%s\n", line.c_str());
     const std::size_t errors = result.Report.ErrorCount();

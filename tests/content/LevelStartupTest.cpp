@@ -1,0 +1,150 @@
+// The game built from the shipped content the way the front ends build it: start-up loads the
+// content and the main scene, the first frame builds the first level, and frames run without
+// errors. Bad content stops start-up with messages that name the file and the place.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "content/ContentSet.h"
+#include "content/level/LevelSpawner.h"
+#include "content/records/LevelData.h"
+#include "content/records/MapData.h"
+#include "frame/Components.h"
+#include "frame/CustomBootstrap.h"
+#include "frame/GameApplication.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/DataFolder.h"
+#include "support/PoolingExt.h"
+
+namespace lotmerge::leveltest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelStartupTest : public testing::Test {
+protected:
+    void SetUp() override {
+        log::SetConsoleEnabled(false);
+        dataDir = fs::temp_directory_path() / ("lotmerge-startup-" + std::to_string(getpid()));
+        fs::remove_all(dataDir);
+        storage::DataFolder::SetOverride(dataDir / "data");
+    }
+    void TearDown() override {
+        storage::DataFolder::ClearOverride();
+        fs::remove_all(dataDir);
+    }
+    // A copy of the shipped content to break.
+    fs::path CopyContent() {
+        const fs::path copy = dataDir / "content";
+        fs::create_directories(dataDir);
+        fs::copy(LOTMERGE_SOURCE_DIR "/content", copy, fs::copy_options::recursive);
+        return copy;
+    }
+    static void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::trunc) << text;
+    }
+    static std::string Joined(const GameApplication& app) {
+        std::string all;
+        for (const std::string& line : app.StartupErrors())
+            all += line + "\n";
+        return all;
+    }
+
+    fs::path dataDir;
+};
+
+TEST_F(LevelStartupTest, TheShippedGameStartsBuildsItsFirstLevelAndRunsFramesWithoutErrors) {
+    engine::Engine engine;
+    GameApplication app(engine);
+    app.SetContentFolder(LOTMERGE_SOURCE_DIR "/content");
+    const std::size_t errorsBefore = log::Count(log::Level::Error);
+    ASSERT_TRUE(app.Start()) << Joined(app);
+    ASSERT_NE(app.Scene(), nullptr);
+
+    // The scene starts in the frame's update phase (pools warm, the first level is built),
+    // before the tick, whose begin-frame playback brings the level-changed entity.
+    engine.Frame(1.0f / 60.0f);
+    auto* spawner = app.Scene()->FindObjectOfType<Levels::LevelSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    const Levels::LevelData* level = spawner->CurrentLevelData();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level, app.Content()->LevelList().AllLevels().front());  // a fresh profile
+    EXPECT_EQ(spawner->CurrentElements().size(), level->Map()->Elements().size());
+    ecs::World* world = EntitiesExt::AutomaticCustomWorldBootstrap::World();
+    ASSERT_NE(world, nullptr);
+    GM::LevelChangedData announced;
+    EXPECT_TRUE(world->EntityManager().TryGetSingleton(announced));
+    EXPECT_EQ(announced.LevelId, level->ResourceId());
+
+    for (int i = 0; i < 30; ++i)
+        engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(log::Count(log::Level::Error), errorsBefore);
+    // The pre-warmed spots (28, for the largest map) served the map: none was built beyond.
+    const auto* pooler = Pooling::PoolingExt::GenericPoolerInstance();
+    ASSERT_NE(pooler, nullptr);
+    std::size_t spotsUsed = 0;
+    for (const Levels::MapElementData& e : level->Map()->Elements())
+        spotsUsed += e.Template.Path == "map/parking_spot" ? 1 : 0;
+    bool found = false;
+    for (const auto& [tmpl, pool] : pooler->PoolerLibrary()) {
+        if (tmpl->Name() != "parking_spot") continue;
+        found = true;
+        EXPECT_EQ(pool->InUseElements.Size(), spotsUsed);
+        EXPECT_EQ(pool->InUseElements.Size() + pool->AvailableElementsCount(), 28u);
+    }
+    EXPECT_TRUE(found);
+
+    app.Stop();
+    EXPECT_EQ(app.Scene(), nullptr);
+    EXPECT_EQ(EntitiesExt::AutomaticCustomWorldBootstrap::World(), nullptr);
+    EXPECT_EQ(Pooling::PoolingExt::GenericPoolerInstance(), nullptr);
+}
+
+TEST_F(LevelStartupTest, BadContentStopsStartUpNamingTheFileAndThePlace) {
+    const fs::path content = CopyContent();
+    Replace(content / "records/maps/map_02_mall_garage.json", "\"customId\": 2101",
+            "\"customId\": \"one\"");
+    engine::Engine engine;
+    GameApplication app(engine);
+    app.SetContentFolder(content);
+    EXPECT_FALSE(app.Start());
+    EXPECT_FALSE(app.IsRunning());
+    const std::string errors = Joined(app);
+    EXPECT_NE(errors.find("map_02_mall_garage.json:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("/maps/0/elements/"), std::string::npos) << errors;
+    engine.Frame(1.0f / 60.0f);  // the engine goes on, the game runs nothing
+    app.Stop();
+}
+
+TEST_F(LevelStartupTest, ABadSceneStopsStartUpNamingTheSceneFile) {
+    const fs::path content = CopyContent();
+    Replace(content / "scenes/Main.json", "\"type\": \"SpawningAuthoring\"",
+            "\"type\": \"SpawningAuthorings\"");
+    engine::Engine engine;
+    GameApplication app(engine);
+    app.SetContentFolder(content);
+    EXPECT_FALSE(app.Start());
+    const std::string errors = Joined(app);
+    EXPECT_NE(errors.find("scenes/Main.json"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("unknown component type"), std::string::npos) << errors;
+
+    GameApplication missing(engine);
+    missing.SetContentFolder(dataDir / "no-such-folder");
+    EXPECT_FALSE(missing.Start());
+    EXPECT_NE(Joined(missing).find("the content folder does not exist"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lotmerge::leveltest

@@ -1,0 +1,21 @@
+# Copies the content folder CONTENT to WORK, drops one map's navigation graph and checks that
+# lotmerge-check CHECKER reports it (exit 1), that --bake-nav writes it back (exit 0), and that
+# the baked file is the one the shipped content holds (the bake is deterministic).
+file(REMOVE_RECURSE "${WORK}")
+file(COPY "${CONTENT}/" DESTINATION "${WORK}")
+set(graph "${WORK}/nav/map_01_corner_lot.nav")
+file(REMOVE "${graph}")
+execute_process(COMMAND ${CHECKER} "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out)
+if(NOT code EQUAL 1 OR NOT out MATCHES "map_01_corner_lot.nav is missing")
+  message(FATAL_ERROR "without the graph: exit ${code}\n${out}")
+endif()
+execute_process(COMMAND ${CHECKER} --bake-nav "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out)
+if(NOT code EQUAL 0 OR NOT EXISTS "${graph}")
+  message(FATAL_ERROR "--bake-nav: exit ${code}\n${out}")
+endif()
+file(SHA256 "${graph}" baked)
+file(SHA256 "${CONTENT}/nav/map_01_corner_lot.nav" shipped)
+if(NOT baked STREQUAL shipped)
+  message(FATAL_ERROR "the rebaked graph differs from the shipped one")
+endif()
+file(REMOVE_RECURSE "${WORK}")
