@@ -181,6 +181,8 @@ public:
         _lookup = std::make_unique<Persistence::RecordLookup>(_content->AllRecords());
         _lookup->Setup();
         Profile::PlayerProfile::ResetOnReload();
+        Profile::PlayerProfile::ClearDayData();
+        Profile::PlayerProfile::SetTutorialData({});
         random::Seed(7);
         _scene.CreateObject("Poolers").AddComponent<Pooling::GenericPooler>();
         Tick();  // the clock runs from here on
