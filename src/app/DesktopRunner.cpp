@@ -54,7 +54,7 @@ private:
 
 class DesktopLoop {
 public:
-    DesktopLoop(const RunOptions& options, render::GlWindow& window, render::Renderer& renderer)
+    DesktopLoop(const RunOptions& options, gfx::GlWindow& window, gfx::Renderer& renderer)
         : _options(options),
           _window(window),
           _renderer(renderer),
@@ -70,19 +70,19 @@ private:
     void DrawFrame(double frameMicros);
 
     const RunOptions& _options;
-    render::GlWindow& _window;
-    render::Renderer& _renderer;
+    gfx::GlWindow& _window;
+    gfx::Renderer& _renderer;
     DevOverlay _overlay;
     GameSession _session;
-    render::DrawList _view;
-    render::ViewRect _viewRect;
+    gfx::DrawList _view;
+    gfx::ViewRect _viewRect;
     bool _running = true;
     bool _minimised = false;
     int _status = 0;
 };
 
 glm::vec2 DesktopLoop::ToScreen(int x, int y) const {
-    return render::WindowToScreen({static_cast<float>(x), static_cast<float>(y)},
+    return gfx::WindowToScreen({static_cast<float>(x), static_cast<float>(y)},
                                   _window.WindowSize(), _window.DrawableSize(), _viewRect);
 }
 
@@ -133,7 +133,7 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_LEFT) {
                 const glm::vec2 p = ToScreen(event.button.x, event.button.y);
                 // A press on the bars beside the view is no press on the game.
-                if (render::InsideView(p, _viewRect)) pointer.Press(p);
+                if (gfx::InsideView(p, _viewRect)) pointer.Press(p);
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -151,7 +151,7 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
 void DesktopLoop::DrawFrame(double frameMicros) {
     const glm::ivec2 drawable = _window.DrawableSize();
     BuildGameView(_view);
-    render::RenderTarget::BindDefault();
+    gfx::RenderTarget::BindDefault();
     glViewport(0, 0, drawable.x, drawable.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -161,7 +161,7 @@ void DesktopLoop::DrawFrame(double frameMicros) {
     if (!_options.screenshotPath.empty() &&
         frameIndex == _options.screenshotFrame.value_or(_options.FrameLimit().value_or(0) - 1)) {
         std::string error;
-        if (!render::TakeScreenshot(_renderer, _view, input::Screen::kDefaultSize,
+        if (!gfx::TakeScreenshot(_renderer, _view, input::Screen::kDefaultSize,
                                     _options.screenshotPath, error)) {
             std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
             _status = 1;
@@ -191,7 +191,7 @@ int DesktopLoop::Run() {
             continue;
         }
 
-        _viewRect = render::FitView(_window.DrawableSize(), input::Screen::kDefaultSize);
+        _viewRect = gfx::FitView(_window.DrawableSize(), input::Screen::kDefaultSize);
         input::Screen::SetSize({_viewRect.width, _viewRect.height});
         _session.RunFrame(static_cast<float>(deltaSeconds));
         DrawFrame(deltaSeconds * 1e6);
@@ -228,15 +228,15 @@ int DesktopLoop::Run() {
 int RunDesktop(const RunOptions& options) {
     QuitSignals::Install();
     std::string error;
-    const auto window = render::GlWindow::Create({}, error);
+    const auto window = gfx::GlWindow::Create({}, error);
     if (!window) {
         std::fprintf(stderr, "lotmerge: %s (without a display, run with --headless)\n",
                      error.c_str());
         return 1;
     }
-    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<gfx::Renderer> renderer;
     try {
-        renderer = std::make_unique<render::Renderer>();
+        renderer = std::make_unique<gfx::Renderer>();
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "lotmerge: %s\n", e.what());
         return 1;

@@ -1,7 +1,7 @@
 #pragma once
-// What the player sees of the game in one frame, as a draw list: the game's camera, the sun and
-// the scene's models. Until the scene carries cameras and models, the view is the default
-// camera over the lot with nothing in front of it.
+// What the player sees of the game in one frame, as a draw list: the scene's main camera (or a
+// default view of the lot when the scene has none), the sun, and every primitive renderer of
+// the scene that camera belongs to.
 
 #include "app/render/DrawList.h"
 
@@ -9,9 +9,9 @@ namespace lotmerge::app {
 
 // The camera the lot is seen through when the scene has none: high above the lot's near edge,
 // looking down at 55 degrees, 40-degree vertical field of view.
-render::Camera DefaultLotCamera();
+gfx::Camera DefaultLotCamera();
 
 // Refills `list` (its storage is reused from frame to frame).
-void BuildGameView(render::DrawList& list);
+void BuildGameView(gfx::DrawList& list);
 
 }  // namespace lotmerge::app

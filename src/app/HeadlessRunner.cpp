@@ -20,21 +20,21 @@ namespace {
 
 // The GL context of a headless screenshot: a hidden window that is never shown.
 struct OffscreenRendering {
-    std::unique_ptr<render::GlWindow> window;
-    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<gfx::GlWindow> window;
+    std::unique_ptr<gfx::Renderer> renderer;
 };
 
 std::unique_ptr<OffscreenRendering> OpenOffscreen(glm::ivec2 size, std::string& error) {
     auto offscreen = std::make_unique<OffscreenRendering>();
-    render::GlWindow::Options options;
+    gfx::GlWindow::Options options;
     options.size = size;
     options.visible = false;
     options.resizable = false;
     options.vsync = false;
-    offscreen->window = render::GlWindow::Create(options, error);
+    offscreen->window = gfx::GlWindow::Create(options, error);
     if (!offscreen->window) return nullptr;
     try {
-        offscreen->renderer = std::make_unique<render::Renderer>();
+        offscreen->renderer = std::make_unique<gfx::Renderer>();
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
@@ -65,14 +65,14 @@ int RunHeadless(const RunOptions& options) {
 
     GameSession session(options);
     session.Start();
-    render::DrawList view;
+    gfx::DrawList view;
     nlohmann::ordered_json shot;
     for (int frame = 0; frame < frames && !QuitSignals::Requested(); ++frame) {
         session.RunFrame(options.fixedDelta);
         if (wantShot && frame == shotFrame) {
             BuildGameView(view);
             std::string error;
-            if (!render::TakeScreenshot(*offscreen->renderer, view, screen, options.screenshotPath,
+            if (!gfx::TakeScreenshot(*offscreen->renderer, view, screen, options.screenshotPath,
                                         error)) {
                 std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
                 status = 1;

@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 glm::mat4 ViewMatrix(const Camera& camera) {
     const glm::mat4 cameraToWorld =
@@ -17,4 +17,4 @@ glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
                             camera.farPlane);
 }
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

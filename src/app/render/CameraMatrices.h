@@ -6,11 +6,11 @@
 
 #include "app/render/DrawList.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 // World to OpenGL eye space (which looks along -z, so the camera's +z is flipped).
 glm::mat4 ViewMatrix(const Camera& camera);
 // `aspect` = width / height of the view.
 glm::mat4 ProjectionMatrix(const Camera& camera, float aspect);
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

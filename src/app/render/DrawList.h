@@ -22,7 +22,7 @@
 
 #include "platform/input/ScreenRay.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 enum class PrimitiveKind : std::uint8_t { Box, Cylinder, Sphere, Quad };
 inline constexpr int kPrimitiveKindCount = 4;
@@ -64,4 +64,4 @@ struct DrawList {
     }
 };
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 std::unique_ptr<GlWindow> GlWindow::Create(const Options& options, std::string& error) {
     // The front end handles SIGINT and SIGTERM itself.
@@ -63,4 +63,4 @@ void GlWindow::Swap() {
     SDL_GL_SwapWindow(_window);
 }
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

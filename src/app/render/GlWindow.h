@@ -9,7 +9,7 @@
 
 struct SDL_Window;
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 class GlWindow {
 public:
@@ -43,4 +43,4 @@ private:
     bool _vsync = false;
 };
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

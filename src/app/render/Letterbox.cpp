@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 ViewRect FitView(glm::ivec2 drawable, glm::ivec2 aspect) {
     const int w = std::max(drawable.x, 1);
@@ -37,4 +37,4 @@ bool InsideView(glm::vec2 p, const ViewRect& view) {
            p.y <= static_cast<float>(view.height);
 }
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

@@ -7,7 +7,7 @@
 
 #include "app/render/Renderer.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 // `drawable`: framebuffer pixels; `aspect`: the view's width and height (any unit).
 ViewRect FitView(glm::ivec2 drawable, glm::ivec2 aspect);
@@ -20,4 +20,4 @@ glm::vec2 WindowToScreen(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec
 
 bool InsideView(glm::vec2 screenPoint, const ViewRect& view);
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

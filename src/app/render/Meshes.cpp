@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 namespace {
 
@@ -123,4 +123,4 @@ MeshData BuildMesh(PrimitiveKind kind) {
     return {};
 }
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

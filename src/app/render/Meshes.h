@@ -8,7 +8,7 @@
 
 #include "app/render/DrawList.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 struct MeshVertex {
     glm::vec3 position;
@@ -22,4 +22,4 @@ struct MeshData {
 
 MeshData BuildMesh(PrimitiveKind kind);
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

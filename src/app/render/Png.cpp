@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <stb_image_write.h>
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 bool WritePng(const std::string& path, glm::ivec2 size, const std::vector<std::uint8_t>& rgba,
               std::string& error) {
@@ -25,4 +25,4 @@ bool WritePng(const std::string& path, glm::ivec2 size, const std::vector<std::u
     return true;
 }
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

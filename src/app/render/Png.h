@@ -7,10 +7,10 @@
 
 #include <glm/vec2.hpp>
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 // False (and `error` set, one line) when the file cannot be written.
 bool WritePng(const std::string& path, glm::ivec2 size, const std::vector<std::uint8_t>& rgba,
               std::string& error);
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 RenderTarget::RenderTarget(glm::ivec2 size) : _size(size) {
     if (size.x <= 0 || size.y <= 0)
@@ -62,4 +62,4 @@ std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
     return topDown;
 }
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

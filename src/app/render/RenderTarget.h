@@ -9,7 +9,7 @@
 
 #include "app/render/Gl.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 class RenderTarget {
 public:
@@ -33,4 +33,4 @@ private:
     GLuint _depth = 0;
 };
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

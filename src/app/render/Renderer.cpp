@@ -12,7 +12,7 @@
 #include "app/render/CameraMatrices.h"
 #include "app/render/Meshes.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 namespace {
 
@@ -231,4 +231,4 @@ void Renderer::Render(const DrawList& list, const ViewRect& view) {
     glDisable(GL_DEPTH_TEST);
 }
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

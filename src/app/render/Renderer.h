@@ -10,7 +10,7 @@
 #include "app/render/DrawList.h"
 #include "app/render/Gl.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 // A rectangle of the framebuffer in pixels, origin at the bottom-left (OpenGL's convention).
 struct ViewRect {
@@ -55,4 +55,4 @@ private:
     std::size_t _lastCount = 0;
 };
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

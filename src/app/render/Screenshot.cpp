@@ -5,7 +5,7 @@
 #include "app/render/Png.h"
 #include "app/render/RenderTarget.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 bool TakeScreenshot(Renderer& renderer, const DrawList& list, glm::ivec2 size,
                     const std::string& path, std::string& error) {
@@ -23,4 +23,4 @@ bool TakeScreenshot(Renderer& renderer, const DrawList& list, glm::ivec2 size,
     }
 }
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

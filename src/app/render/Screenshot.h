@@ -9,10 +9,10 @@
 #include "app/render/DrawList.h"
 #include "app/render/Renderer.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 
 // False (and `error` set, one line) when the framebuffer or the file cannot be made.
 bool TakeScreenshot(Renderer& renderer, const DrawList& list, glm::ivec2 size,
                     const std::string& path, std::string& error);
 
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx

@@ -20,7 +20,7 @@
 #include "app/render/Renderer.h"
 #include "platform/input/ScreenRay.h"
 
-namespace lotmerge::app::render {
+namespace lotmerge::app::gfx {
 namespace {
 
 constexpr glm::ivec2 kScreen{540, 960};
@@ -206,4 +206,4 @@ TEST_F(OffscreenGl, OnlyTheViewRectangleIsTouched) {
 }
 
 }  // namespace
-}  // namespace lotmerge::app::render
+}  // namespace lotmerge::app::gfx
