@@ -82,8 +82,8 @@ private:
 };
 
 glm::vec2 DesktopLoop::ToScreen(int x, int y) const {
-    return gfx::WindowToScreen({static_cast<float>(x), static_cast<float>(y)},
-                                  _window.WindowSize(), _window.DrawableSize(), _viewRect);
+    return gfx::WindowToScreen({static_cast<float>(x), static_cast<float>(y)}, _window.WindowSize(),
+                               _window.DrawableSize(), _viewRect);
 }
 
 void DesktopLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -162,7 +162,7 @@ void DesktopLoop::DrawFrame(double frameMicros) {
         frameIndex == _options.screenshotFrame.value_or(_options.FrameLimit().value_or(0) - 1)) {
         std::string error;
         if (!gfx::TakeScreenshot(_renderer, _view, input::Screen::kDefaultSize,
-                                    _options.screenshotPath, error)) {
+                                 _options.screenshotPath, error)) {
             std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
             _status = 1;
         }

@@ -73,7 +73,7 @@ int RunHeadless(const RunOptions& options) {
             BuildGameView(view);
             std::string error;
             if (!gfx::TakeScreenshot(*offscreen->renderer, view, screen, options.screenshotPath,
-                                        error)) {
+                                     error)) {
                 std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
                 status = 1;
             }
