@@ -14,6 +14,7 @@
 #include "content/level/LevelSpawner.h"
 #include "content/records/LevelData.h"
 #include "content/records/MapData.h"
+#include "economy/Navigation.h"
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
 #include "frame/GameApplication.h"
@@ -88,6 +89,8 @@ TEST_F(LevelStartupTest, TheShippedGameStartsBuildsItsFirstLevelAndRunsFramesWit
     EXPECT_TRUE(world->EntityManager().TryGetSingleton(announced));
     EXPECT_EQ(announced.LevelId, level->ResourceId());
 
+    EXPECT_EQ(AI::Navigation::Service().GraphCount(), 2u);  // the map's car and visitor graphs
+
     for (int i = 0; i < 30; ++i)
         engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(log::Count(log::Level::Error), errorsBefore);
@@ -105,6 +108,17 @@ TEST_F(LevelStartupTest, TheShippedGameStartsBuildsItsFirstLevelAndRunsFramesWit
         EXPECT_EQ(pool->InUseElements.Size() + pool->AvailableElementsCount(), 28u);
     }
     EXPECT_TRUE(found);
+
+    // Every other level builds and runs as well.
+    const auto& levels = app.Content()->LevelList().AllLevels();
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        ASSERT_TRUE(spawner->LoadLevel(static_cast<std::int32_t>(i)));
+        for (int f = 0; f < 5; ++f)
+            engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(spawner->CurrentElements().size(), levels[i]->Map()->Elements().size());
+        EXPECT_EQ(AI::Navigation::Service().GraphCount(), 2u);
+    }
+    EXPECT_EQ(log::Count(log::Level::Error), errorsBefore);
 
     app.Stop();
     EXPECT_EQ(app.Scene(), nullptr);
