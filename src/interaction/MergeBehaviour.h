@@ -74,6 +74,8 @@ public:
 
 protected:
     void ResetToInitialState();
+    // The pulse tweener, or null when none is authored.
+    Tweening::ABTweener* ScaleTweener() const { return _scaleTweener.Get(); }
 
 private:
     scene::Ref<Tweening::ABTweener> _scaleTweener;

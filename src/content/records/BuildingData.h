@@ -24,6 +24,12 @@ public:
     std::int32_t MaxUpgradeLevel() const { return _maxUpgradeLevel; }
 
     std::int32_t NextUpgradeDataId() const override { return ResourceId(); }
+    // Two buildings of this kind: the partner's spot goes one level up from the higher of the
+    // two (at most MaxUpgradeLevel), the held building's spot is emptied (its saved record
+    // becomes the invalid record, so it comes back locked), the effect, RefreshBuildingSpots
+    // and MergedBuilding are raised. False when either object is not a building on a spot.
+    bool ApplyMergeFor(Merging::MergeTarget& mergeFrom,
+                       Merging::MergeTarget& mergeTarget) const override;
 
 private:
     friend class Content::RecordReader;

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "frame/Hub.h"
 #include "frame/components/Identity.h"
 #include "frame/components/Movement.h"
 #include "frame/components/Rewards.h"
+#include "interaction/MergeTarget.h"
 #include "platform/ecs/CommandBuffer.h"
 
 namespace lotmerge::Cars {
@@ -13,6 +15,16 @@ CarData::CarData(std::string id) : IdentifiedRecord(std::move(id)) {}
 
 std::int32_t CarData::NextUpgradeDataId() const {
     return _nextUpgradeData != nullptr ? _nextUpgradeData->ResourceId() : -1;
+}
+
+bool CarData::ApplyMergeFor(Merging::MergeTarget&, Merging::MergeTarget& mergeTarget) const {
+    using SignalsFramework::Hub;
+    mergeTarget.ReplaceModelWith(_modelTemplate.Asset);
+    mergeTarget.SetupData(*this);
+    mergeTarget.DoScaleAnim();
+    Hub::RequestVFX.OnNext({_mergeVFX.Asset.get(), mergeTarget.Position()});
+    Hub::MergedCar.OnNext(this);
+    return true;
 }
 
 void CarData::SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& commands) const {

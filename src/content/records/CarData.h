@@ -35,6 +35,11 @@ public:
 
     // Resource id of the next tier, -1 for the top tier.
     std::int32_t NextUpgradeDataId() const override;
+    // This record is the tier the merge produces: the partner car keeps its place and its
+    // spot, takes this tier's model, DataId and MergeData, pulses, and the merge effect and
+    // MergedCar are raised.
+    bool ApplyMergeFor(Merging::MergeTarget& mergeFrom,
+                       Merging::MergeTarget& mergeTarget) const override;
 
     // Records a set of DataId (this record's id and resource id).
     void SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& commands) const;
