@@ -1,6 +1,7 @@
 #include "traffic/Car.h"
 
 #include "content/records/CarData.h"
+#include "economy/EntityPathfinder.h"
 #include "feedback/EntityModel.h"
 #include "frame/components/Identity.h"
 #include "frame/components/Merging.h"
@@ -34,6 +35,12 @@ void Car::InitAsInLine(const CarData& data) {
     if (!bridge || !bridge->IsInitialized()) return;
     data.SetupEntity(bridge->Entity(), bridge->Buffer());
     data.AddLineComponents(bridge->Entity(), bridge->Buffer());
+    if (AI::EntityPathfinder* pathfinder = Pathfinder()) pathfinder->InitializeEntity();
+}
+
+AI::EntityPathfinder* Car::Pathfinder() const {
+    if (AI::EntityPathfinder* authored = _pathfinder.Get()) return authored;
+    return Object().GetComponent<AI::EntityPathfinder>();
 }
 
 void Car::SetupModel(const CarData& data, bool setupDetection) {
@@ -51,6 +58,7 @@ void Car::SetupModel(const CarData& data, bool setupDetection) {
 
 void Car::ReadFields(scene::FieldReader& fields) {
     MergeBehaviour::ReadFields(fields);
+    fields.Read("pathfinder", _pathfinder);
 }
 
 }  // namespace lotmerge::Cars

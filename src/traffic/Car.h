@@ -3,7 +3,16 @@
 // components of its kind, gets a pooled model of its kind (and, for a car in line, the forward
 // casts that stop it behind other cars), and can be picked up once it has a parking spot.
 
+//
+// Authored fields, besides MergeBehaviour's: "pathfinder" (path to its EntityPathfinder, which
+// is set to initialise manually; default: the one on this object).
+
 #include "interaction/MergeBehaviour.h"
+#include "platform/scene/Ref.h"
+
+namespace lotmerge::AI {
+class EntityPathfinder;
+}
 
 namespace lotmerge::Cars {
 
@@ -26,7 +35,12 @@ public:
     // (offset = the model's cast offset + the model root's local position).
     void SetupModel(const CarData& data, bool setupDetection);
 
+    AI::EntityPathfinder* Pathfinder() const;
+
     void ReadFields(scene::FieldReader& fields) override;
+
+private:
+    scene::Ref<AI::EntityPathfinder> _pathfinder;
 };
 
 }  // namespace lotmerge::Cars
