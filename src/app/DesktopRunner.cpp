@@ -150,7 +150,7 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
 
 void DesktopLoop::DrawFrame(double frameMicros) {
     const glm::ivec2 drawable = _window.DrawableSize();
-    BuildGameView(_view);
+    BuildGameView(_session.Scene(), _view);
     gfx::RenderTarget::BindDefault();
     glViewport(0, 0, drawable.x, drawable.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -173,7 +173,10 @@ void DesktopLoop::DrawFrame(double frameMicros) {
 }
 
 int DesktopLoop::Run() {
-    _session.Start();
+    if (!_session.Start()) {
+        std::fprintf(stderr, "lotmerge: %s\n", _session.StartupFailure().c_str());
+        return 2;
+    }
     const std::optional<int> limit = _options.FrameLimit();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

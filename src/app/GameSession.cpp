@@ -1,12 +1,16 @@
 #include "app/GameSession.h"
 
+#include "flow/PlayerProfile.h"
 #include "frame/CustomBootstrap.h"
 #include "frame/Hub.h"
 #include "platform/ecs/World.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
+#include "support/GenericPooler.h"
+#include "traffic/CarSpawnerSystem.h"
 
 namespace lotmerge::app {
 
@@ -19,16 +23,32 @@ GameSession::~GameSession() {
     Stop();
 }
 
-void GameSession::Start() {
-    if (_started) return;
-    _started = true;
+bool GameSession::Start() {
+    if (_running || _stopped) return _running;
     random::Seed(_options.seed);
     if (!_options.dataDir.empty()) storage::DataFolder::SetOverride(_options.dataDir);
     input::Pointer::Reset();
     // Counting starts before the scene loads, so the level's first raises are seen too.
     _hubEvents = std::make_unique<HubEventCounter>();
     _engine.AddLoopCallback(engine::LoopPhase::Input, [this] { OnInputPhase(); });
-    _game.Start();
+    _game.SetContentFolder(_options.contentDir);
+    _running = _game.Start();
+    if (!_running) return false;
+    _purchasesAtStart = Profile::PlayerProfile::TotalBuildingsPurchased();
+    if (ecs::World* world = World())
+        for (ecs::SystemBase* system : world->Systems())
+            if (auto* spawner = dynamic_cast<const Spawning::CarSpawnerSystem*>(system))
+                _spawner = spawner;
+    return true;
+}
+
+std::string GameSession::StartupFailure() const {
+    const auto& errors = StartupErrors();
+    if (errors.empty()) return "the game did not start";
+    std::string line = "the game did not start: " + errors.front();
+    if (errors.size() > 1)
+        line += " (and " + std::to_string(errors.size() - 1) + " more, logged above)";
+    return line;
 }
 
 void GameSession::OnInputPhase() {
@@ -51,32 +71,55 @@ void GameSession::RunFrame(float deltaSeconds) {
     const auto t1 = std::chrono::steady_clock::now();
     _ticks.Add(std::chrono::duration<double, std::micro>(t1 - t0).count());
     ++_framesRun;
+    CountSpawnedCars();
+}
+
+void GameSession::CountSpawnedCars() {
+    if (!_spawner || !_running) return;
+    // The spawner counts per day and starts again from 0 on a new day or a clean-up.
+    const std::int32_t now = _spawner->TotalCarsSpawned();
+    _carsSpawned += now >= _spawnedSeen ? now - _spawnedSeen : now;
+    _spawnedSeen = now;
 }
 
 void GameSession::Stop() {
-    if (!_started) return;
-    _entitiesAtStop = Entities();
-    _gameSecondsAtStop = GameSeconds();
-    _started = false;
+    if (_stopped) return;
+    _stopped = true;
+    if (_running) _final = Snapshot();
+    _running = false;
+    _spawner = nullptr;
     _game.Stop();
 }
 
-std::size_t GameSession::Entities() const {
-    if (ecs::World* world = World()) return world->EntityManager().EntityCount();
-    return _entitiesAtStop;
+RunProgress GameSession::Snapshot() const {
+    RunProgress p;
+    p.levelIndex = Profile::PlayerProfile::CurrentLevel();
+    p.progressDay = Profile::PlayerProfile::ProgressDay();
+    p.softCurrency = Profile::PlayerProfile::SoftCurrency();
+    p.buildingsPurchased = Profile::PlayerProfile::TotalBuildingsPurchased() - _purchasesAtStart;
+    p.carsSpawned = _carsSpawned;
+    if (ecs::World* world = World()) {
+        p.entities = world->EntityManager().EntityCount();
+        p.gameSeconds = world->Time().ElapsedTime;
+    }
+    if (const scene::Scene* scene = Scene())
+        for (const Pooling::GenericPooler* pooler :
+             scene->FindObjectsOfType<Pooling::GenericPooler>(true))
+            for (const auto& [name, count] : pooler->InUseByTemplate())
+                p.poolInUse[name] += count;
+    return p;
 }
 
-double GameSession::GameSeconds() const {
-    if (ecs::World* world = World()) return world->Time().ElapsedTime;
-    return _gameSecondsAtStop;
+RunProgress GameSession::Progress() const {
+    return _running ? Snapshot() : _final;
+}
+
+ecs::World* GameSession::World() const {
+    return _running ? EntitiesExt::AutomaticCustomWorldBootstrap::World() : nullptr;
 }
 
 std::size_t GameSession::ErrorsLogged() const {
     return log::Count(log::Level::Error) - _errorBaseline;
-}
-
-ecs::World* GameSession::World() const {
-    return _started ? EntitiesExt::AutomaticCustomWorldBootstrap::World() : nullptr;
 }
 
 }  // namespace lotmerge::app

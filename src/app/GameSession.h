@@ -1,12 +1,16 @@
 #pragma once
 // The real game as both front ends run it: the engine and the game application, the pointer
 // fed once per frame (from the window, from a script, or both), --autostart, and what the
-// report and the developer overlay read (frame times, hub raises).
+// report and the developer overlay read (frame times, hub raises, the player's progress).
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/RunOptions.h"
 #include "app/report/HubEventCounter.h"
@@ -19,8 +23,26 @@
 namespace lotmerge::ecs {
 class World;
 }
+namespace lotmerge::scene {
+class Scene;
+}
+namespace lotmerge::Spawning {
+class CarSpawnerSystem;
+}
 
 namespace lotmerge::app {
+
+// What the run has come to: read live while the game runs, kept as it was at Stop.
+struct RunProgress {
+    std::int32_t levelIndex = 0;
+    std::int32_t progressDay = 0;
+    std::int64_t softCurrency = 0;
+    std::int64_t carsSpawned = 0;                  // over the whole run, across days
+    std::int64_t buildingsPurchased = 0;           // during this run
+    std::size_t entities = 0;                      // live
+    double gameSeconds = 0.0;                      // world time
+    std::map<std::string, std::size_t> poolInUse;  // pooled instances in use per template
+};
 
 class GameSession {
 public:
@@ -29,12 +51,16 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Seeds the generator, runs the start-up hooks and loads the scene.
-    void Start();
+    // Seeds the generator, runs the start-up hooks, loads the content and the scene. False
+    // when start-up stopped (bad content or scene; see StartupErrors).
+    bool Start();
+    const std::vector<std::string>& StartupErrors() const { return _game.StartupErrors(); }
+    // One line for the command line about why start-up stopped.
+    std::string StartupFailure() const;
     // One engine frame that lasted `deltaSeconds`; its wall-clock time goes to Ticks().
     void RunFrame(float deltaSeconds);
-    // The orderly end: quitting counts as losing focus (the profile saves), then the world
-    // is torn down. Harmless twice.
+    // The orderly end: quitting counts as losing focus (the profile saves), then the scene and
+    // the world are torn down. Harmless twice.
     void Stop();
 
     // The front end adds its own pointer events here between frames.
@@ -42,10 +68,9 @@ public:
     engine::Engine& Engine() { return _engine; }
     // Null before Start and after Stop.
     ecs::World* World() const;
+    const scene::Scene* Scene() const { return _running ? _game.Scene() : nullptr; }
     int FramesRun() const { return _framesRun; }
-    // Live entities and world seconds: now while running, as they were at Stop afterwards.
-    std::size_t Entities() const;
-    double GameSeconds() const;
+    RunProgress Progress() const;
     // Error lines logged since this session was made.
     std::size_t ErrorsLogged() const;
     const TickStatistics& Ticks() const { return _ticks; }
@@ -54,6 +79,8 @@ public:
 
 private:
     void OnInputPhase();
+    void CountSpawnedCars();
+    RunProgress Snapshot() const;
 
     const RunOptions& _options;
     engine::Engine _engine;
@@ -64,9 +91,13 @@ private:
     TickStatistics _ticks;
     int _framesRun = 0;
     std::size_t _errorBaseline = 0;
-    std::size_t _entitiesAtStop = 0;
-    double _gameSecondsAtStop = 0.0;
-    bool _started = false;
+    std::int32_t _purchasesAtStart = 0;
+    const Spawning::CarSpawnerSystem* _spawner = nullptr;
+    std::int32_t _spawnedSeen = 0;  // the spawner's day count at the last look
+    std::int64_t _carsSpawned = 0;
+    RunProgress _final;
+    bool _running = false;
+    bool _stopped = false;
     bool _autostartDone = false;
 };
 

@@ -5,7 +5,6 @@
 
 #include "app/render/SceneDrawList.h"
 #include "platform/render/Render.h"
-#include "platform/scene/Component.h"
 
 namespace lotmerge::app {
 
@@ -19,16 +18,13 @@ gfx::Camera DefaultLotCamera() {
     return camera;
 }
 
-void BuildGameView(gfx::DrawList& list) {
+void BuildGameView(const scene::Scene* scene, gfx::DrawList& list) {
     list.primitives.clear();
     list.camera = DefaultLotCamera();
     list.light = gfx::DirectionalLight{};
     list.clearColour = gfx::DrawList{}.clearColour;
-    const render::Camera* camera = render::Camera::Main();
-    if (!camera) return;
-    gfx::UseSceneCamera(*camera, list);
-    // The game has one scene: the one its camera lives in.
-    if (const scene::Scene* scene = camera->GetScene()) gfx::AddSceneRenderers(*scene, list);
+    if (const render::Camera* camera = render::Camera::Main()) gfx::UseSceneCamera(*camera, list);
+    if (scene) gfx::AddSceneRenderers(*scene, list);
 }
 
 }  // namespace lotmerge::app

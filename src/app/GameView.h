@@ -1,9 +1,12 @@
 #pragma once
-// What the player sees of the game in one frame, as a draw list: the scene's main camera (or a
-// default view of the lot when the scene has none), the sun, and every primitive renderer of
-// the scene that camera belongs to.
+// What the player sees of the game in one frame, as a draw list: the main camera (or a default
+// view of the lot when there is none), the sun, and every primitive renderer of the scene.
 
 #include "app/render/DrawList.h"
+
+namespace lotmerge::scene {
+class Scene;
+}
 
 namespace lotmerge::app {
 
@@ -11,7 +14,7 @@ namespace lotmerge::app {
 // looking down at 55 degrees, 40-degree vertical field of view.
 gfx::Camera DefaultLotCamera();
 
-// Refills `list` (its storage is reused from frame to frame).
-void BuildGameView(gfx::DrawList& list);
+// Refills `list` (its storage is reused from frame to frame); `scene` may be null.
+void BuildGameView(const scene::Scene* scene, gfx::DrawList& list);
 
 }  // namespace lotmerge::app

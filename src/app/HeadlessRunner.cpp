@@ -64,13 +64,16 @@ int RunHeadless(const RunOptions& options) {
     }
 
     GameSession session(options);
-    session.Start();
+    if (!session.Start()) {
+        std::fprintf(stderr, "lotmerge: %s\n", session.StartupFailure().c_str());
+        return 2;
+    }
     gfx::DrawList view;
     nlohmann::ordered_json shot;
     for (int frame = 0; frame < frames && !QuitSignals::Requested(); ++frame) {
         session.RunFrame(options.fixedDelta);
         if (wantShot && frame == shotFrame) {
-            BuildGameView(view);
+            BuildGameView(session.Scene(), view);
             std::string error;
             if (!gfx::TakeScreenshot(*offscreen->renderer, view, screen, options.screenshotPath,
                                      error)) {

@@ -56,9 +56,18 @@ void DevOverlay::Draw(const GameSession& session, double frameMicros, int drawnP
             ImGui::Text("tick  %.3f ms  median %.3f  p99 %.3f  max %.3f",
                         session.Ticks().Last() / 1000.0, ticks.median / 1000.0, ticks.p99 / 1000.0,
                         ticks.max / 1000.0);
-            ImGui::Text("frames %d   game time %.1f s", session.FramesRun(), session.GameSeconds());
-            ImGui::Text("entities %zu   primitives drawn %d", session.Entities(), drawnPrimitives);
+            const RunProgress progress = session.Progress();
+            ImGui::Text("frames %d   game time %.1f s", session.FramesRun(), progress.gameSeconds);
+            ImGui::Text("entities %zu   primitives drawn %d", progress.entities, drawnPrimitives);
+            ImGui::Text("level %d   day %d   coins %lld   cars spawned %lld", progress.levelIndex,
+                        progress.progressDay, static_cast<long long>(progress.softCurrency),
+                        static_cast<long long>(progress.carsSpawned));
             ImGui::Text("errors logged %zu", session.ErrorsLogged());
+            if (!progress.poolInUse.empty() &&
+                ImGui::CollapsingHeader("pools in use", ImGuiTreeNodeFlags_DefaultOpen)) {
+                for (const auto& [name, count] : progress.poolInUse)
+                    ImGui::Text("%-24s %zu", name.c_str(), count);
+            }
             if (const HubEventCounter* hub = session.HubEvents();
                 hub && ImGui::CollapsingHeader("hub raises", ImGuiTreeNodeFlags_DefaultOpen)) {
                 for (const auto& channel : hub->Channels())

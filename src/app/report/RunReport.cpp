@@ -10,17 +10,16 @@
 namespace lotmerge::app {
 
 nlohmann::ordered_json BuildRunReport(const GameSession& session) {
+    const RunProgress progress = session.Progress();
     nlohmann::ordered_json report;
     report["frames"] = session.FramesRun();
-    report["game_seconds"] = session.GameSeconds();
-
-    // Player progress, traffic and purchases come from their subsystems once they exist.
-    report["level_index"] = 0;
-    report["progress_day"] = 0;
-    report["soft_currency"] = 0;
-    report["cars_spawned"] = 0;
+    report["game_seconds"] = progress.gameSeconds;
+    report["level_index"] = progress.levelIndex;
+    report["progress_day"] = progress.progressDay;
+    report["soft_currency"] = progress.softCurrency;
+    report["cars_spawned"] = progress.carsSpawned;
+    // Parked cars are counted by the level rules, which do not publish the count yet.
     report["cars_parked"] = 0;
-    report["buildings_purchased"] = 0;
 
     nlohmann::ordered_json hub = nlohmann::ordered_json::object();
     std::uint64_t merges = 0;
@@ -31,8 +30,12 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
         merges = counter->Count("MergedCar") + counter->Count("MergedBuilding");
     }
     report["merges"] = merges;
-    report["entities"] = session.Entities();
-    report["pool_in_use"] = nlohmann::ordered_json::object();
+    report["buildings_purchased"] = progress.buildingsPurchased;
+    report["entities"] = progress.entities;
+    nlohmann::ordered_json pools = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : progress.poolInUse)
+        pools[name] = count;
+    report["pool_in_use"] = std::move(pools);
     report["hub_events"] = std::move(hub);
 
     const TickStatistics::Summary ticks = session.Ticks().Summarise();

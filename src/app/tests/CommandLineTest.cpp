@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,20 @@ TEST(CommandLineTest, TheBinaryPrintsTheErrorOnOneLineAndExitsWithTwo) {
     EXPECT_NE(RunLotmerge({"--headless", "--script", badScript})
                   .err.find("bad.script:2: x 600 is outside the screen (0..540)"),
               std::string::npos);
+}
+
+TEST(CommandLineTest, ContentThatDoesNotLoadStopsTheRunWithExitStatusTwo) {
+    ScratchDir dir("cli-content");
+    std::filesystem::create_directories(dir.Path() / "content");
+    const testing::ProcessResult r =
+        RunLotmerge({"--headless", "--frames", "3", "--content", dir.File("content"), "--data-dir",
+                     dir.File("data")});
+    EXPECT_EQ(r.status, 2);
+    // Each fault is logged; the last line says in one line that the game did not start.
+    const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+    EXPECT_EQ(last.rfind("lotmerge: the game did not start: ", 0), 0u) << r.err;
+    EXPECT_NE(last.find("no record files"), std::string::npos) << last;
+    EXPECT_TRUE(r.out.empty()) << "no report of a run that did not happen";
 }
 
 }  // namespace

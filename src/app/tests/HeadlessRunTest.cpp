@@ -63,14 +63,40 @@ TEST(HeadlessRunTest, TheSameScriptAndSeedGiveTheSameReport) {
                                          "40 tap 100 100\n"
                                          "41 tap 440 800\n");
     auto run = [&] {
+        // A fresh save folder each time: the first run's saved profile would change the second.
+        const ScratchDir data("replay-data");
         json report =
-            RunReport(dir, {"--frames", "120", "--seed", "7", "--script", script, "--autostart"});
+            RunReport(data, {"--frames", "120", "--seed", "7", "--script", script, "--autostart"});
         report.erase("tick_us");  // wall-clock time
         return report;
     };
     const json first = run();
     EXPECT_EQ(first.at("frames"), 120);
     EXPECT_EQ(run(), first);
+}
+
+TEST(HeadlessRunTest, TheShippedFirstLevelPlaysFromAScript) {
+    ScratchDir dir("first-level");
+    const std::string script = dir.Write("play.script",
+                                         "# drags across the lot and taps on it\n"
+                                         "60 drag 150 600 390 600 40\n"
+                                         "150 tap 270 500\n"
+                                         "300 drag 390 400 150 400 60\n");
+    const json report = RunReport(dir, {"--frames", "600", "--script", script, "--autostart"});
+    EXPECT_EQ(report.at("frames"), 600);
+    EXPECT_EQ(report.at("errors"), 0);
+    EXPECT_EQ(report.at("level_index"), 0);
+    const json& hub = report.at("hub_events");
+    // The level is built once, in its channel order, and play starts once.
+    for (const char* channel :
+         {"LoadLevel", "Cleanup", "GenerateLevel", "LevelGenerationCompleted", "GameStarted"})
+        EXPECT_EQ(hub.at(channel), 1) << channel;
+    EXPECT_GT(report.at("cars_spawned").get<int>(), 0) << "ten seconds of play spawn cars";
+    EXPECT_GT(report.at("entities").get<int>(), 0);
+    const json& pools = report.at("pool_in_use");
+    ASSERT_TRUE(pools.contains("ground")) << pools.dump();
+    EXPECT_GE(pools.at("ground").get<int>(), 1);
+    EXPECT_GT(pools.value("car", 0), 0) << pools.dump();
 }
 
 TEST(HeadlessRunTest, AScriptPressingAMissingButtonCountsAsAnError) {

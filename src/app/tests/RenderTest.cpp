@@ -5,12 +5,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "RunBinary.h"
+#include "app/GameSession.h"
+#include "app/GameView.h"
 #include "app/render/CameraMatrices.h"
 #include "app/render/GlWindow.h"
 #include "app/render/Letterbox.h"
@@ -19,6 +23,10 @@
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
 #include "platform/input/ScreenRay.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Template.h"
 
 namespace lotmerge::app::gfx {
 namespace {
@@ -203,6 +211,68 @@ TEST_F(OffscreenGl, OnlyTheViewRectangleIsTouched) {
     EXPECT_EQ(PixelAt(pixels, {100, 100}, {10, 50}), glm::ivec3(0, 0, 0));
     EXPECT_EQ(PixelAt(pixels, {100, 100}, {50, 50}), glm::ivec3(255, 255, 255));
     EXPECT_EQ(PixelAt(pixels, {100, 100}, {90, 50}), glm::ivec3(0, 0, 0));
+}
+
+TEST_F(OffscreenGl, TheShippedFirstLevelShowsItsGroundWhereTheCameraLooks) {
+    const testing::ScratchDir data("shipped-level");
+    RunOptions options;
+    options.headless = true;
+    options.contentDir = std::string(LOTMERGE_SOURCE_DIR) + "/content";
+    options.dataDir = data.Path().string();
+    GameSession session(options);
+    ASSERT_TRUE(session.Start()) << session.StartupFailure();
+    for (int i = 0; i < 3; ++i)
+        session.RunFrame(1.0f / 60.0f);
+
+    DrawList list;
+    BuildGameView(session.Scene(), list);
+    ASSERT_NE(lotmerge::render::Camera::Main(), nullptr) << "the main scene has a camera";
+    ASSERT_GT(list.primitives.size(), 10u) << "the level's map is in the picture";
+    const RenderTarget target(kScreen);
+    target.Bind();
+    _renderer->Render(list, {0, 0, kScreen.x, kScreen.y});
+    const auto pixels = target.ReadPixels();
+    RenderTarget::BindDefault();
+    if (const char* dump = std::getenv("LOTMERGE_DUMP_PNG")) {
+        std::string error;
+        WritePng(std::string(dump) + ".level.png", kScreen, pixels, error);
+    }
+
+    // Points spread over every ground tile the camera sees show the ground's colour, lit from
+    // above: between its ambient share and full brightness. A few may be covered by markings.
+    const glm::ivec3 clear = glm::ivec3(glm::vec3(list.clearColour) * 255.0f + 0.5f);
+    int checked = 0, ground = 0;
+    for (const auto* renderer : session.Scene()->FindObjectsOfType<lotmerge::render::Renderer>()) {
+        const scene::Template* source = renderer->Object().SourceTemplate();
+        if (!source || source->Name() != "ground" || renderer->Primitives.empty()) continue;
+        const lotmerge::render::Color c = renderer->EffectiveColor(renderer->Primitives.front());
+        const glm::vec3 base = glm::vec3(c.r, c.g, c.b) * 255.0f;
+        const glm::vec3 lo = base * list.light.ambient - 2.0f, hi = base + 2.0f;
+        for (const float u : {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f}) {
+            for (const float v : {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f}) {
+                const glm::vec3 world = renderer->GetTransform().TransformPoint({u, 0.0f, v});
+                const glm::vec3 at = input::WorldToScreenPoint(list.camera.View(), world, kScreen);
+                if (at.z <= 0 || at.x < 1 || at.y < 1 || at.x > kScreen.x - 1 ||
+                    at.y > kScreen.y - 1)
+                    continue;
+                ++checked;
+                const glm::ivec3 px = PixelAt(pixels, kScreen, {at.x, at.y});
+                EXPECT_NE(px, clear);
+                const bool isGround = px.r >= lo.r && px.r <= hi.r && px.g >= lo.g &&
+                                      px.g <= hi.g && px.b >= lo.b && px.b <= hi.b;
+                ground += isGround;
+            }
+        }
+    }
+    ASSERT_GT(checked, 0) << "the camera sees no ground";
+    EXPECT_GE(ground * 3, checked * 2) << ground << " of " << checked << " points show the ground";
+
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        colours.insert(static_cast<std::uint32_t>(pixels[i]) << 16 |
+                       static_cast<std::uint32_t>(pixels[i + 1]) << 8 | pixels[i + 2]);
+    EXPECT_GE(colours.size(), 4u) << "ground, sky and the lot's elements";
+    session.Stop();
 }
 
 }  // namespace

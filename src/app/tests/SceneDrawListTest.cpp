@@ -81,7 +81,7 @@ TEST(SceneDrawListTest, EnabledRenderersOnActiveObjectsAddTheirPrimitivesInWorld
 
 TEST(SceneDrawListTest, TheGameViewLooksThroughTheScenesMainCamera) {
     DrawList list;
-    BuildGameView(list);
+    BuildGameView(nullptr, list);
     EXPECT_EQ(list.camera.position, DefaultLotCamera().position) << "no camera: the default view";
     EXPECT_TRUE(list.primitives.empty());
 
@@ -92,13 +92,13 @@ TEST(SceneDrawListTest, TheGameViewLooksThroughTheScenesMainCamera) {
     camera.Background = {0.1f, 0.2f, 0.3f, 1};
     scene.CreateObject("Ground").AddComponent<lotmerge::render::Renderer>().Primitives.push_back(
         {Shape::Quad, {30, 1, 30}, {}, {1, 0, 0, 0}, {0.4f, 0.4f, 0.4f, 1}});
-    BuildGameView(list);
+    BuildGameView(&scene, list);
     EXPECT_EQ(list.camera.position, glm::vec3(1, 20, -5));
     EXPECT_EQ(list.camera.verticalFovDegrees, 35.0f);
     EXPECT_EQ(list.clearColour, glm::vec4(0.1f, 0.2f, 0.3f, 1));
     EXPECT_EQ(list.primitives.size(), 1u);
     // Built again from scratch each frame, not appended.
-    BuildGameView(list);
+    BuildGameView(&scene, list);
     EXPECT_EQ(list.primitives.size(), 1u);
 }
 
