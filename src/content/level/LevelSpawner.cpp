@@ -15,6 +15,7 @@
 #include "frame/components/Singletons.h"
 #include "platform/ecs/World.h"
 #include "platform/log/Log.h"
+#include "platform/physics/SceneColliders.h"
 #include "platform/random/Random.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -134,6 +135,9 @@ bool LevelSpawner::LoadLevel(std::int32_t index) {
     RetireCurrentMap();
     SignalExt::Fire(Hub::Cleanup);
     PlaceMap(*level);
+    // The map's colliders are all placed now: one rebuild gives the broad phase a good tree.
+    physics::Physics::SyncTransforms();
+    physics::Physics::World().OptimizeBroadPhase();
     RecordLevelChanged(*level);
     Hub::GenerateLevel.OnNext(level);
     Hub::LevelGenerationCompleted.OnNext({index, level});
