@@ -57,7 +57,9 @@ void CarSpawnerSystem::OnUpdate() {
             ecb.RemoveComponent<GM::Active>(spawnerEntity);
             continue;
         }
-        if (SpawnAt(spawnerEntity, ecb)) ++*_totalCarsSpawned;
+        if (!SpawnAt(spawnerEntity, ecb)) continue;
+        ++*_totalCarsSpawned;
+        ++_carsSpawnedInRun;
     }
 }
 

@@ -42,6 +42,8 @@ public:
     std::int32_t TotalCarsSpawned() const { return _totalCarsSpawned ? *_totalCarsSpawned : 0; }
     // The counter's memory, for readers that keep watching it; valid while the system lives.
     const std::int32_t* TotalCarsSpawnedCounter() const { return _totalCarsSpawned.get(); }
+    // Cars spawned since the system was created, never reset (run reports).
+    std::int64_t CarsSpawnedInRun() const { return _carsSpawnedInRun; }
 
 protected:
     void OnCreate() override;
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<std::int32_t> _totalCarsSpawned;
     std::vector<rx::DisposablePtr> _subs;
     SpawnPool* _spawnPool = nullptr;
+    std::int64_t _carsSpawnedInRun = 0;
     ecs::EntityQuery _spawnersQuery;
     bool _reportedMissingPool = false;
     bool _reportedMissingCar = false;

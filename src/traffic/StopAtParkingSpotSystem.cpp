@@ -45,6 +45,8 @@ void StopAtParkingSpotSystem::StripQueryFromMovement(const ecs::EntityQuery& que
 }
 
 void StopAtParkingSpotSystem::OnUpdate() {
+    _carsParkedInRun +=
+        _arrivedQuery.CalculateEntityCount() + _pickedUpQuery.CalculateEntityCount();
     auto& ecb = _ecbSystem->CreateCommandBuffer();
     StripQueryFromMovement(_arrivedQuery, ecb);
     StripQueryFromMovement(_pickedUpQuery, ecb);

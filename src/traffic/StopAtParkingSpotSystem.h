@@ -4,6 +4,8 @@
 // Its merge handle's home becomes where it stopped, or, for a picked-up car, its spot's pose,
 // so that a car dropped on the way returns to its spot.
 
+#include <cstdint>
+
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/EntityManager.h"
 #include "platform/ecs/System.h"
@@ -18,6 +20,10 @@ class StopAtParkingSpotSystem : public ecs::SystemBase {
 public:
     static void Declare(ecs::SystemDeclaration& d);
 
+    // Cars that came to a stop on their spot (arrived or picked up on the way) since the
+    // system was created (run reports).
+    std::int64_t CarsParkedInRun() const { return _carsParkedInRun; }
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;
@@ -31,6 +37,7 @@ private:
     EntitiesExt::NextFrameEntityCommandBufferSystem* _ecbSystem = nullptr;
     ecs::EntityQuery _arrivedQuery;
     ecs::EntityQuery _pickedUpQuery;
+    std::int64_t _carsParkedInRun = 0;
 };
 
 }  // namespace lotmerge::ParkingSpots

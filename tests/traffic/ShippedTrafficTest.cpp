@@ -24,6 +24,7 @@
 #include "support/PoolingExt.h"
 #include "traffic/Car.h"
 #include "traffic/CarSpawnerSystem.h"
+#include "traffic/StopAtParkingSpotSystem.h"
 
 namespace lotmerge::traffictest {
 namespace {
@@ -87,9 +88,12 @@ TEST_F(ShippedTrafficTest, FiveMinutesOfTheFirstLevelSpawnQueueParkAndRetireCars
 
     // The day's cars came, waited at the road blocks and most of them parked.
     EXPECT_EQ(spawner.TotalCarsSpawned(), level->MaxCarsToSpawnPerDay());
+    EXPECT_EQ(spawner.CarsSpawnedInRun(), level->MaxCarsToSpawnPerDay());
     EXPECT_GT(maxWaiting, 0);
     const int parked = parkedCars.CalculateEntityCount();
     EXPECT_GT(parked, initialParked + level->MaxCarsToSpawnPerDay() / 2);
+    const auto& stop = *world->GetExistingSystem<ParkingSpots::StopAtParkingSpotSystem>();
+    EXPECT_EQ(stop.CarsParkedInRun(), parked - initialParked);
     EXPECT_EQ(log::Count(log::Level::Error), errorsBefore);
 
     // Every car is either on the map with a live entity or back in the pool.

@@ -95,7 +95,7 @@ inline Content::MemorySource TrafficContent() {
   ]
 })");
     source.Set("records/levels.json", R"({
-  "levelList": ["level_a", "level_tutorial", "level_busy", "level_queue", "level_no_c"],
+  "levelList": ["level_a", "level_tutorial", "level_busy", "level_queue", "level_leave", "level_no_c"],
   "levels": [
     {"id": "level_a", "map": "map_a", "buildingTable": "shops", "carGenerationDelay": [0.25, 0.25], "carWaitDelay": 2,
      "maxCarsPerLine": 2, "maxCarsToSpawnPerDay": 3, "carsToParkPerDayToWin": 3,
@@ -109,6 +109,9 @@ inline Content::MemorySource TrafficContent() {
     {"id": "level_queue", "map": "map_a", "buildingTable": "shops", "carGenerationDelay": [1, 1],
      "carWaitDelay": 100, "maxCarsPerLine": 3, "maxCarsToSpawnPerDay": 10,
      "carsToParkPerDayToWin": 10, "minCarSpawnTier": 1, "maxCarSpawnTier": 2},
+    {"id": "level_leave", "map": "map_a", "buildingTable": "shops", "carGenerationDelay": [9, 9],
+     "carWaitDelay": 1, "maxCarsPerLine": 1, "maxCarsToSpawnPerDay": 1,
+     "carsToParkPerDayToWin": 1, "minCarSpawnTier": 1, "maxCarSpawnTier": 2},
     {"id": "level_no_c", "map": "map_a", "buildingTable": "shops", "initialSpawnTier": 1, "initialCarsOnParking": 9,
      "minCarSpawnTier": 1, "maxCarSpawnTier": 2, "excludeCarsFromSpawning": ["car_c"]}
   ]
