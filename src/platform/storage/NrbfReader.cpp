@@ -1,5 +1,7 @@
 #include "platform/storage/NrbfReader.h"
 
+#include "platform/storage/Utf8.h"
+
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -57,44 +59,14 @@ std::string_view RecordName(std::uint8_t kind) {
     return {};
 }
 
+bool IsValidUtf8Bytes(const std::uint8_t* p, std::size_t size) {
+    return IsValidUtf8(std::string_view(reinterpret_cast<const char*>(p), size));
+}
+
 std::string KindText(std::uint8_t kind) {
     const auto name = RecordName(kind);
     if (name.empty()) return fmt::format("unknown record kind {}", kind);
     return fmt::format("record kind {} ({})", kind, name);
-}
-
-bool ValidUtf8(const std::uint8_t* p, std::size_t size) {
-    for (std::size_t i = 0; i < size;) {
-        const std::uint8_t c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        std::uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (size - i < len) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
 }
 
 // Object ids: BinaryFormatter numbers records densely from 1 (and value records from -1
@@ -252,7 +224,8 @@ private:
         if (len > Left())
             Fail(at, fmt::format("{} of {} bytes runs past the end of the file ({} bytes left)",
                                  what, len, Left()));
-        if (!ValidUtf8(_p + _pos, len)) Fail(_pos, fmt::format("{} is not valid UTF-8", what));
+        if (!IsValidUtf8Bytes(_p + _pos, len))
+            Fail(_pos, fmt::format("{} is not valid UTF-8", what));
         std::string s(reinterpret_cast<const char*>(_p + _pos), len);
         _pos += len;
         return s;
