@@ -22,6 +22,7 @@
 #include "app/render/Renderer.h"
 #include "app/render/Screenshot.h"
 #include "app/report/RunReport.h"
+#include "app/report/TickStatistics.h"
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Screen.h"
@@ -76,6 +77,7 @@ private:
     GameSession _session;
     gfx::DrawList _view;
     gfx::ViewRect _viewRect;
+    TickStatistics _drawMicros;
     bool _running = true;
     bool _minimised = false;
     int _status = 0;
@@ -197,7 +199,10 @@ int DesktopLoop::Run() {
         _viewRect = gfx::FitView(_window.DrawableSize(), input::Screen::kDefaultSize);
         input::Screen::SetSize({_viewRect.width, _viewRect.height});
         _session.RunFrame(static_cast<float>(deltaSeconds));
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
         DrawFrame(deltaSeconds * 1e6);
+        _drawMicros.Add(static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / frequency *
+                        1e6);
 
         // Some drivers accept a swap interval without waiting for the display: cap anyway.
         const int target = _session.Engine().TargetFrameRate();
@@ -217,8 +222,12 @@ int DesktopLoop::Run() {
     _session.Stop();
 
     if (!_options.reportPath.empty()) {
+        nlohmann::ordered_json report = BuildRunReport(_session);
+        // Drawing and presenting one frame, wall clock (the window's own cost beside the tick).
+        const TickStatistics::Summary draw = _drawMicros.Summarise();
+        report["draw_us"] = {{"median", draw.median}, {"p99", draw.p99}, {"max", draw.max}};
         std::string error;
-        if (!WriteRunReport(BuildRunReport(_session), _options.reportPath, error)) {
+        if (!WriteRunReport(report, _options.reportPath, error)) {
             std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
             _status = 2;
         }
