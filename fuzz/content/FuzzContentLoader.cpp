@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     lotmerge::Content::MemorySource source = Shipped();
     std::vector<std::string> paths;
-    for (const auto& [path, text] : source.Files()) paths.push_back(path);
+    for (const auto& [path, text] : source.Files())
+        paths.push_back(path);
     if (paths.empty()) return 0;
     const std::string& victim = paths[data[0] % paths.size()];
     source.Set(victim, std::string(reinterpret_cast<const char*>(data + 1), size - 1));

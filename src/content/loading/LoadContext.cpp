@@ -86,8 +86,8 @@ void LoadContext::Define(const std::string& id, RecordKind kind, ContentRecord* 
     if (it != _byId.end()) {
         // A designer's slip, not a broken file: lookups keep the later record.
         Warning(where.Child("id"),
-              fmt::format("duplicate id \"{}\": {} with this id is already defined at {}", id,
-                          KindsText(Mask(it->second.Kind)), Describe(it->second.Where)));
+                fmt::format("duplicate id \"{}\": {} with this id is already defined at {}", id,
+                            KindsText(Mask(it->second.Kind)), Describe(it->second.Where)));
         it->second = Definition{record, kind, std::move(where)};
         return;
     }
