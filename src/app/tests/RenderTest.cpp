@@ -15,6 +15,7 @@
 #include "RunBinary.h"
 #include "app/GameSession.h"
 #include "app/GameView.h"
+#include "app/overlay/DevOverlay.h"
 #include "app/render/CameraMatrices.h"
 #include "app/render/GlWindow.h"
 #include "app/render/Letterbox.h"
@@ -131,10 +132,12 @@ protected:
             return GlWindow::Create({"test", kScreen, false, false, false}, error).release();
         }();
         if (!window) GTEST_SKIP() << "no offscreen OpenGL (EGL) device: " << error;
+        _window = window;
         _renderer = std::make_unique<Renderer>();
     }
     void TearDown() override { _renderer.reset(); }
 
+    GlWindow* _window = nullptr;
     std::unique_ptr<Renderer> _renderer;
 };
 
@@ -272,6 +275,48 @@ TEST_F(OffscreenGl, TheShippedFirstLevelShowsItsGroundWhereTheCameraLooks) {
         colours.insert(static_cast<std::uint32_t>(pixels[i]) << 16 |
                        static_cast<std::uint32_t>(pixels[i + 1]) << 8 | pixels[i + 2]);
     EXPECT_GE(colours.size(), 4u) << "ground, sky and the lot's elements";
+    session.Stop();
+}
+
+TEST_F(OffscreenGl, TheDeveloperOverlayDrawsOverTheViewOnlyWhenShown) {
+    const testing::ScratchDir data("overlay");
+    RunOptions options;
+    options.headless = true;
+    options.contentDir = std::string(LOTMERGE_SOURCE_DIR) + "/content";
+    options.dataDir = data.Path().string();
+    GameSession session(options);
+    ASSERT_TRUE(session.Start()) << session.StartupFailure();
+    session.RunFrame(1.0f / 60.0f);
+
+    const RenderTarget target(kScreen);
+    DevOverlay overlay(_window->Window(), _window->Context());
+    auto draw = [&] {
+        target.Bind();
+        DrawList plain;
+        plain.clearColour = {0, 0, 0, 1};
+        _renderer->Render(plain, {0, 0, kScreen.x, kScreen.y});
+        overlay.Draw(session, 16000.0, 0);
+        auto pixels = target.ReadPixels();
+        RenderTarget::BindDefault();
+        if (const char* dump = std::getenv("LOTMERGE_DUMP_PNG")) {
+            std::string error;
+            WritePng(std::string(dump) + ".overlay.png", kScreen, pixels, error);
+        }
+        std::size_t lit = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0;
+        return lit;
+    };
+    EXPECT_EQ(draw(), 0u) << "hidden: nothing over the view";
+
+    // F1 shows it (the key goes to the overlay, not the game).
+    SDL_Event f1{};
+    f1.type = SDL_KEYDOWN;
+    f1.key.keysym.sym = SDLK_F1;
+    EXPECT_TRUE(overlay.ProcessEvent(f1));
+    EXPECT_TRUE(overlay.Visible());
+    draw();  // ImGui lays a new window out in its first frame and shows it from the next
+    EXPECT_GT(draw(), 1000u) << "shown: its window covers part of the view";
     session.Stop();
 }
 
