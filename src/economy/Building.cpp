@@ -53,6 +53,15 @@ void Building::PlaySpawnAnim() {
     }
 }
 
+void Building::Commission() {
+    MergeBehaviour::Commission();
+    // An appear animation cut short by decommissioning would otherwise leave it small.
+    if (Tweening::ABTweener* spawn = _spawnTweener.Get()) {
+        spawn->Stop();
+        spawn->ForceB();
+    }
+}
+
 void Building::ReadFields(scene::FieldReader& fields) {
     MergeBehaviour::ReadFields(fields);
     fields.Read("spawnTweener", _spawnTweener);

@@ -39,6 +39,9 @@ public:
     // From nothing to the full building: the pulse is stopped, the appear animation restarts.
     void PlaySpawnAnim();
 
+    // A building taken from the pool stands at full size unless it plays its appear animation.
+    void Commission() override;
+
     void ReadFields(scene::FieldReader& fields) override;
 
 private:

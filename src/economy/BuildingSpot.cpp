@@ -201,6 +201,7 @@ void BuildingSpot::ReadFields(scene::FieldReader& fields) {
     fields.Read("lockedState", _lockedState);
     fields.Read("nonPurchasableState", _nonPurchasableState);
     fields.Read("purchasableState", _purchasableState);
+    fields.Read("forSaleFromStart", _forSaleFromStart);
 }
 
 }  // namespace lotmerge::Buildings

@@ -12,7 +12,9 @@
 //
 // Authored fields: "targetTransform" (where the building stands; default: this object),
 // "entityBehaviour" (default: the one on this object), "lockedState", "nonPurchasableState",
-// "purchasableState" (paths to the state objects, each may be null), "customId".
+// "purchasableState" (paths to the state objects, each may be null), "forSaleFromStart"
+// (bool, default false: a spot the profile has no record of starts for sale instead of
+// locked, so a fresh player has somewhere to build), "customId".
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +45,8 @@ public:
     bool HasBuilding() const { return _building.Get() != nullptr; }
     // The record the spot shows now.
     const BuildingSaveData& Data() const { return _data; }
+    // A spot without a saved record starts for sale (else locked).
+    bool ForSaleFromStart() const { return _forSaleFromStart; }
     glm::vec3 TargetPosition() const { return TargetTransform().Position(); }
     glm::quat TargetRotation() const { return TargetTransform().Rotation(); }
 
@@ -87,6 +91,7 @@ private:
     scene::Ref<scene::SceneObject> _nonPurchasableState;
     scene::Ref<scene::SceneObject> _purchasableState;
     std::string _purchaseText;
+    bool _forSaleFromStart = false;
     scene::Ref<Buildings::Building> _building;
     BuildingSaveData _data = BuildingSaveData::Invalid();
 };

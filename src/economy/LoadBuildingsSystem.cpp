@@ -36,6 +36,7 @@ void LoadBuildingsSystem::OnUpdate() {
         } else {
             record = BuildingSaveData{};
             record.SpotId = id;
+            record.CanBePurchased = spot->ForSaleFromStart();
             PlayerProfile::SetBuildingData(id, record);
         }
         spot->SetState(record, buildingTemplate);

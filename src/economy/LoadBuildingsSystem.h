@@ -1,7 +1,8 @@
 #pragma once
 // Rebuilds the building spots when a level is loaded: in the tick in which the level-changed
 // entity exists, every spot shows its saved record from the profile; a spot without one gets a
-// fresh record (locked, not for sale), stored in the profile. Buildings come from the pool of
+// fresh record, stored in the profile: locked, or for sale when the spot is authored to start
+// so. Buildings come from the pool of
 // the game settings' building template.
 
 #include <cstdint>

@@ -93,6 +93,18 @@ TEST_F(BuildingSpotsTest, SpotsShowTheirSavedRecords) {
     }
 }
 
+TEST_F(BuildingSpotsTest, ASpotAuthoredForSaleStartsForSaleOnlyWhenTheProfileHasNoRecord) {
+    PlayerProfile::SetBuildingData(2, Built(2, "kiosk", 0));
+    BuildingSpot& fresh = w.SpotAt({-6, 0, 10}, 1, BuildingSpotTemplate(true));
+    BuildingSpot& built = w.SpotAt({6, 0, 10}, 2, BuildingSpotTemplate(true));
+    w.LoadLevel();
+    w.Idle(2);
+    EXPECT_EQ(Saved(1), ForSale(1));
+    EXPECT_TRUE(Has(fresh, NonPurchased{}));
+    EXPECT_TRUE(built.HasBuilding());
+    EXPECT_EQ(Saved(2), Built(2, "kiosk", 0));
+}
+
 TEST_F(BuildingSpotsTest, ARecordOfAKindTheContentLacksPutsTheSpotUpForSale) {
     log::CaptureSink log;
     PlayerProfile::SetBuildingData(1, Built(1, "demolished_arcade", 2));

@@ -149,10 +149,11 @@ inline constexpr const char* kParkingSpotTemplate = R"({"name": "parking_spot", 
      "HybridTransformations.Position", "HybridTransformations.Rotation",
      "Levels.SceneObjectId"]}}]})";
 
-inline constexpr const char* kBuildingSpotTemplate = R"({"name": "building_spot", "layer": 9,
+inline constexpr const char* kBuildingSpotHead = R"({"name": "building_spot", "layer": 9,
  "components": [
   {"type": "BuildingSpot", "fields": {"targetTransform": "Target", "lockedState": "Locked",
-     "nonPurchasableState": "Locked/Closed", "purchasableState": "Locked/ForSale"}},
+     "nonPurchasableState": "Locked/Closed", "purchasableState": "Locked/ForSale")";
+inline constexpr const char* kBuildingSpotTail = R"(}},
   {"type": "BoxCollider", "fields": {"size": [4, 0.5, 4], "center": [0, 0.25, 0]}},
   {"type": "EntityBehaviour", "fields": {"components": [
      "Buildings.PurchaseData", "Levels.SceneObjectId",
@@ -161,6 +162,14 @@ inline constexpr const char* kBuildingSpotTemplate = R"({"name": "building_spot"
   {"name": "Target"},
   {"name": "Locked", "children": [{"name": "Closed"}, {"name": "ForSale", "active": false}]}
 ]})";
+// The building spot's template text; with forSaleFromStart a spot without a saved record
+// starts for sale.
+inline const char* BuildingSpotTemplate(bool forSaleFromStart = false) {
+    static const std::string plain = std::string(kBuildingSpotHead) + kBuildingSpotTail;
+    static const std::string forSale =
+        std::string(kBuildingSpotHead) + R"(, "forSaleFromStart": true)" + kBuildingSpotTail;
+    return forSaleFromStart ? forSale.c_str() : plain.c_str();
+}
 
 // Saved spot records: a spot for sale, and one with a building of `kind` at `level`.
 inline Buildings::BuildingSaveData ForSale(std::int32_t id) {
@@ -302,8 +311,9 @@ public:
         return *car;
     }
     // A building spot placed by the map at `position` with custom id `id`.
-    Buildings::BuildingSpot& SpotAt(glm::vec3 position, std::int32_t id) {
-        auto& spot = Take<Buildings::BuildingSpot>(kBuildingSpotTemplate);
+    Buildings::BuildingSpot& SpotAt(glm::vec3 position, std::int32_t id,
+                                    const char* spotTemplate = BuildingSpotTemplate()) {
+        auto& spot = Take<Buildings::BuildingSpot>(spotTemplate);
         spot.SetTRS(position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
         spot.SetCustomId(id);
         return spot;
