@@ -60,6 +60,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--script", scriptPath, "play timed pointer actions from this file")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autostart", o.autostart, "start play without a person");
+    cli.add_flag("--bot", o.bot,
+                 "an automatic player: merges equal cars and buildings, buys what it can afford");
     auto* shotOpt =
         cli.add_option("--screenshot", o.screenshotPath, "write a PNG of one frame to this file");
     auto* atOpt = cli.add_option("--at-frame", atFrame, "frame of the screenshot (from 0)")

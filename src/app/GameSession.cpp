@@ -17,6 +17,7 @@ namespace lotmerge::app {
 GameSession::GameSession(const RunOptions& options)
     : _options(options), _game(_engine), _errorBaseline(log::Count(log::Level::Error)) {
     if (options.script) _script.emplace(*options.script, _pointer, ScriptPlayer::ButtonPresser{});
+    if (options.bot) _bot.emplace(_pointer);
 }
 
 GameSession::~GameSession() {
@@ -55,6 +56,7 @@ void GameSession::OnInputPhase() {
     // Frame 0 is the one running now: the engine counts frames from 1.
     const int frameIndex = _framesRun;
     if (_script) _script->Feed(frameIndex);
+    if (_bot) _bot->Feed(World());
     input::Pointer::BeginFrame(_pointer.TakeFrame());
     // Until the lobby exists, starting play means raising GameStarted once the scene has had
     // its first frame to come alive and build its level.

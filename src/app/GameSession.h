@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/RunOptions.h"
 #include "app/report/HubEventCounter.h"
 #include "app/report/TickStatistics.h"
@@ -76,6 +77,7 @@ public:
     const TickStatistics& Ticks() const { return _ticks; }
     const HubEventCounter* HubEvents() const { return _hubEvents.get(); }
     const ScriptPlayer* Script() const { return _script ? &*_script : nullptr; }
+    const Bot* GetBot() const { return _bot ? &*_bot : nullptr; }
 
 private:
     void OnInputPhase();
@@ -87,6 +89,7 @@ private:
     GameApplication _game;
     input::PointerEvents _pointer;
     std::optional<ScriptPlayer> _script;
+    std::optional<Bot> _bot;
     std::unique_ptr<HubEventCounter> _hubEvents;
     TickStatistics _ticks;
     int _framesRun = 0;

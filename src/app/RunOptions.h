@@ -20,6 +20,7 @@ struct RunOptions {
     float fixedDelta = 1.0f / 60.0f;  // seconds per headless frame
     std::optional<PointerScript> script;
     bool autostart = false;
+    bool bot = false;  // an automatic player feeds the pointer (app/Bot.h)
     std::string screenshotPath;
     std::optional<int> screenshotFrame;  // 0-based; the last frame of the run unless given
     std::string reportPath;

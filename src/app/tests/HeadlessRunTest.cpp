@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -105,6 +107,25 @@ TEST(HeadlessRunTest, AScriptPressingAMissingButtonCountsAsAnError) {
     const json report = RunReport(dir, {"--frames", "5", "--script", script});
     EXPECT_EQ(report.at("errors"), 1);
     EXPECT_EQ(report.at("script_missed_buttons"), 1);
+}
+
+TEST(HeadlessRunTest, SigtermEndsTheRunInOrderSavingTheProfileAndWritingTheReport) {
+    ScratchDir dir("sigterm");
+    const std::string report = dir.File("report.json");
+    const testing::ProcessResult r = RunLotmerge(
+        {"--headless", "--frames", "100000000", "--data-dir", dir.File("data"), "--report", report},
+        {}, [&](pid_t pid) {
+            // Well into the run (many thousands of frames, even in a sanitizer build), ask it to
+            // stop.
+            ::usleep(1'000'000);
+            ::kill(pid, SIGTERM);
+        });
+    EXPECT_EQ(r.status, 0) << r.err;
+    const json written = json::parse(ReadText(report));
+    EXPECT_GT(written.at("frames").get<int>(), 0);
+    EXPECT_LT(written.at("frames").get<int>(), 100000000);
+    // Quitting counts as losing focus: the profile was saved on the way out.
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "Data" / "PlayerData.dat"));
 }
 
 }  // namespace

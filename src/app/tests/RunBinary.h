@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -54,8 +55,10 @@ inline std::string ReadText(const std::string& path) {
 }
 
 // `env` entries are "NAME=value" added to (or replacing in) the test's own environment.
+// `whileRunning`, if given, is called with the child's process id while it runs.
 inline ProcessResult RunLotmerge(const std::vector<std::string>& args,
-                                 const std::vector<std::string>& env = {}) {
+                                 const std::vector<std::string>& env = {},
+                                 const std::function<void(pid_t)>& whileRunning = {}) {
     ScratchDir io("proc");
     const std::string outPath = io.File("out"), errPath = io.File("err");
     const pid_t pid = ::fork();
@@ -77,6 +80,7 @@ inline ProcessResult RunLotmerge(const std::vector<std::string>& args,
         ::execv(binary.c_str(), argv.data());
         ::_exit(127);
     }
+    if (whileRunning) whileRunning(pid);
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     ProcessResult result;
