@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/input/Screen.h"
 #include "platform/log/Log.h"
 
 namespace lotmerge::app {
@@ -12,17 +13,21 @@ ScriptPlayer::ScriptPlayer(PointerScript script, input::PointerEvents& pointer,
 
 void ScriptPlayer::Feed(int frameIndex) {
     using Kind = ScriptEvent::Kind;
+    // Scripts are written for the 540 x 960 screen; a larger or smaller view (a window of
+    // another size) gets the same points of the picture.
+    const glm::vec2 scale =
+        glm::vec2(input::Screen::Size()) / glm::vec2(input::Screen::kDefaultSize);
     while (_next < _script.events.size() && _script.events[_next].frame <= frameIndex) {
         const ScriptEvent& e = _script.events[_next++];
         switch (e.kind) {
             case Kind::Press:
-                _pointer.Press(e.position);
+                _pointer.Press(e.position * scale);
                 break;
             case Kind::Move:
-                _pointer.Move(e.position);
+                _pointer.Move(e.position * scale);
                 break;
             case Kind::Release:
-                _pointer.Release(e.position);
+                _pointer.Release(e.position * scale);
                 break;
             case Kind::Button:
                 if (!_pressButton || !_pressButton(e.button)) {

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a pointer script into the frame's pointer events: called once per frame, in the
 // engine's input phase before the pointer state is taken, with the index of the frame
-// (0 for the run's first frame).
+// (0 for the run's first frame). Positions are scaled from the 540 x 960 screen the script is
+// written for to the current screen size.
 
 #include <cstddef>
 #include <functional>

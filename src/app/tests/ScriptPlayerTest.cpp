@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/script/ScriptPlayer.h"
+#include "platform/input/Screen.h"
 #include "platform/log/Log.h"
 
 namespace lotmerge::app {
@@ -72,6 +73,15 @@ TEST(ScriptPlayerTest, ButtonsGoToThePresserAndMissesAreLoggedErrors) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"Play", "Nope"}));
     EXPECT_EQ(player.MissedButtons(), 1u);
     EXPECT_TRUE(sink.Contains(log::Level::Error, "t.script:2: no button named 'Nope'"));
+}
+
+TEST(ScriptPlayerTest, PositionsFollowTheScreenWhenItIsNotTheDefaultSize) {
+    input::Screen::SetSize({1080, 1920});
+    input::PointerEvents pointer;
+    ScriptPlayer player(ParsePointerScript("0 press 540 960\n", "t", {540, 960}), pointer, {});
+    player.Feed(0);
+    input::Screen::Reset();
+    EXPECT_EQ(pointer.Position(), glm::vec2(1080, 1920));
 }
 
 }  // namespace
