@@ -11,6 +11,7 @@
 #include "platform/storage/DataFolder.h"
 #include "support/GenericPooler.h"
 #include "traffic/CarSpawnerSystem.h"
+#include "traffic/StopAtParkingSpotSystem.h"
 
 namespace lotmerge::app {
 
@@ -37,9 +38,12 @@ bool GameSession::Start() {
     if (!_running) return false;
     _purchasesAtStart = Profile::PlayerProfile::TotalBuildingsPurchased();
     if (ecs::World* world = World())
-        for (ecs::SystemBase* system : world->Systems())
+        for (ecs::SystemBase* system : world->Systems()) {
             if (auto* spawner = dynamic_cast<const Spawning::CarSpawnerSystem*>(system))
                 _spawner = spawner;
+            if (auto* parking = dynamic_cast<const ParkingSpots::StopAtParkingSpotSystem*>(system))
+                _parking = parking;
+        }
     return true;
 }
 
@@ -73,15 +77,6 @@ void GameSession::RunFrame(float deltaSeconds) {
     const auto t1 = std::chrono::steady_clock::now();
     _ticks.Add(std::chrono::duration<double, std::micro>(t1 - t0).count());
     ++_framesRun;
-    CountSpawnedCars();
-}
-
-void GameSession::CountSpawnedCars() {
-    if (!_spawner || !_running) return;
-    // The spawner counts per day and starts again from 0 on a new day or a clean-up.
-    const std::int32_t now = _spawner->TotalCarsSpawned();
-    _carsSpawned += now >= _spawnedSeen ? now - _spawnedSeen : now;
-    _spawnedSeen = now;
 }
 
 void GameSession::Stop() {
@@ -90,6 +85,7 @@ void GameSession::Stop() {
     if (_running) _final = Snapshot();
     _running = false;
     _spawner = nullptr;
+    _parking = nullptr;
     _game.Stop();
 }
 
@@ -99,7 +95,8 @@ RunProgress GameSession::Snapshot() const {
     p.progressDay = Profile::PlayerProfile::ProgressDay();
     p.softCurrency = Profile::PlayerProfile::SoftCurrency();
     p.buildingsPurchased = Profile::PlayerProfile::TotalBuildingsPurchased() - _purchasesAtStart;
-    p.carsSpawned = _carsSpawned;
+    p.carsSpawned = _spawner ? _spawner->CarsSpawnedInRun() : 0;
+    p.carsParked = _parking ? _parking->CarsParkedInRun() : 0;
     if (ecs::World* world = World()) {
         p.entities = world->EntityManager().EntityCount();
         p.gameSeconds = world->Time().ElapsedTime;

@@ -30,6 +30,9 @@ class Scene;
 namespace lotmerge::Spawning {
 class CarSpawnerSystem;
 }
+namespace lotmerge::ParkingSpots {
+class StopAtParkingSpotSystem;
+}
 
 namespace lotmerge::app {
 
@@ -39,6 +42,7 @@ struct RunProgress {
     std::int32_t progressDay = 0;
     std::int64_t softCurrency = 0;
     std::int64_t carsSpawned = 0;                  // over the whole run, across days
+    std::int64_t carsParked = 0;                   // over the whole run, across days
     std::int64_t buildingsPurchased = 0;           // during this run
     std::size_t entities = 0;                      // live
     double gameSeconds = 0.0;                      // world time
@@ -81,7 +85,6 @@ public:
 
 private:
     void OnInputPhase();
-    void CountSpawnedCars();
     RunProgress Snapshot() const;
 
     const RunOptions& _options;
@@ -96,8 +99,7 @@ private:
     std::size_t _errorBaseline = 0;
     std::int32_t _purchasesAtStart = 0;
     const Spawning::CarSpawnerSystem* _spawner = nullptr;
-    std::int32_t _spawnedSeen = 0;  // the spawner's day count at the last look
-    std::int64_t _carsSpawned = 0;
+    const ParkingSpots::StopAtParkingSpotSystem* _parking = nullptr;
     RunProgress _final;
     bool _running = false;
     bool _stopped = false;

@@ -59,9 +59,11 @@ void DevOverlay::Draw(const GameSession& session, double frameMicros, int drawnP
             const RunProgress progress = session.Progress();
             ImGui::Text("frames %d   game time %.1f s", session.FramesRun(), progress.gameSeconds);
             ImGui::Text("entities %zu   primitives drawn %d", progress.entities, drawnPrimitives);
-            ImGui::Text("level %d   day %d   coins %lld   cars spawned %lld", progress.levelIndex,
-                        progress.progressDay, static_cast<long long>(progress.softCurrency),
-                        static_cast<long long>(progress.carsSpawned));
+            ImGui::Text("level %d   day %d   coins %lld", progress.levelIndex, progress.progressDay,
+                        static_cast<long long>(progress.softCurrency));
+            ImGui::Text("cars spawned %lld   parked %lld",
+                        static_cast<long long>(progress.carsSpawned),
+                        static_cast<long long>(progress.carsParked));
             ImGui::Text("errors logged %zu", session.ErrorsLogged());
             if (!progress.poolInUse.empty() &&
                 ImGui::CollapsingHeader("pools in use", ImGuiTreeNodeFlags_DefaultOpen)) {

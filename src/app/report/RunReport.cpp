@@ -18,8 +18,7 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     report["progress_day"] = progress.progressDay;
     report["soft_currency"] = progress.softCurrency;
     report["cars_spawned"] = progress.carsSpawned;
-    // Parked cars are counted by the level rules, which do not publish the count yet.
-    report["cars_parked"] = 0;
+    report["cars_parked"] = progress.carsParked;
 
     nlohmann::ordered_json hub = nlohmann::ordered_json::object();
     std::uint64_t merges = 0;

@@ -94,6 +94,8 @@ TEST(HeadlessRunTest, TheShippedFirstLevelPlaysFromAScript) {
          {"LoadLevel", "Cleanup", "GenerateLevel", "LevelGenerationCompleted", "GameStarted"})
         EXPECT_EQ(hub.at(channel), 1) << channel;
     EXPECT_GT(report.at("cars_spawned").get<int>(), 0) << "ten seconds of play spawn cars";
+    EXPECT_GT(report.at("cars_parked").get<int>(), 0) << "... and park some of them";
+    EXPECT_LE(report.at("cars_parked").get<int>(), report.at("cars_spawned").get<int>());
     EXPECT_GT(report.at("entities").get<int>(), 0);
     const json& pools = report.at("pool_in_use");
     ASSERT_TRUE(pools.contains("ground")) << pools.dump();
