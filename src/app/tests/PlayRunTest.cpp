@@ -1,0 +1,163 @@
+// End-to-end runs of the shipped game in which something is played: the bot, and a pointer
+// script that merges two parked cars and buys a building. Both start from a saved profile
+// with coins, written the way the game writes its save file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "RunBinary.h"
+#include "content/ContentSet.h"
+#include "content/level/SceneFile.h"
+#include "content/loading/ContentLoader.h"
+#include "content/records/MapData.h"
+#include "flow/PlayerData.h"
+#include "flow/PlayerDataFormat.h"
+#include "platform/input/Screen.h"
+#include "platform/input/ScreenRay.h"
+#include "platform/storage/NrbfWriter.h"
+
+namespace lotmerge::app {
+namespace {
+
+using nlohmann::json;
+using testing::ReadText;
+using testing::RunLotmerge;
+using testing::ScratchDir;
+
+// A save file holding `coins` and nothing else, in `dataDir`/Data/PlayerData.dat.
+void WriteProfileWithCoins(const std::filesystem::path& dataDir, std::int64_t coins) {
+    Profile::PlayerData data;
+    data.Version = 1;
+    data.SoftCurrency = coins;
+    const std::vector<std::uint8_t> bytes =
+        storage::nrbf::Write(Profile::PlayerDataFormat::ToGraph(data));
+    std::filesystem::create_directories(dataDir / "Data");
+    std::ofstream(dataDir / "Data" / "PlayerData.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+json RunGame(const ScratchDir& dir, std::vector<std::string> args) {
+    const std::string report = dir.File("report.json");
+    args.insert(args.begin(), {"--headless", "--data-dir", dir.File("data"), "--report", report});
+    const testing::ProcessResult r = RunLotmerge(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return json::parse(ReadText(report));
+}
+
+TEST(PlayRunTest, TheBotMergesAndBuysInFiveGameMinutes) {
+    ScratchDir dir("bot");
+    WriteProfileWithCoins(dir.Path() / "data", 1000);
+    const json report = RunGame(dir, {"--frames", "18000", "--seed", "3", "--autostart", "--bot"});
+    EXPECT_GE(report.at("game_seconds").get<double>(), 299.0);
+    EXPECT_EQ(report.at("errors"), 0);
+    EXPECT_GT(report.at("merges").get<int>(), 0);
+    EXPECT_GT(report.at("buildings_purchased").get<int>(), 0);
+    const json& hub = report.at("hub_events");
+    EXPECT_EQ(hub.at("BuildingSpawned"), report.at("buildings_purchased"));
+    EXPECT_EQ(hub.at("MergedCar").get<int>() + hub.at("MergedBuilding").get<int>(),
+              report.at("merges").get<int>());
+}
+
+// Where the shipped first level's places appear on the default screen, as the main scene's
+// camera shows them: read from the shipped scene and map, so the script follows their edits.
+class FirstLevelView {
+public:
+    FirstLevelView() {
+        const std::string path = LOTMERGE_SOURCE_DIR "/content/scenes/Main.json";
+        const auto scene = Levels::ParseSceneFile(ReadText(path), "Main", path);
+        for (const scene::TemplateObject& object : scene->Root().children) {
+            if (object.name != "Camera") continue;
+            _camera.position = object.position;
+            _camera.rotation = object.rotation;
+            for (const scene::TemplateComponent& c : object.components)
+                if (c.type == "Camera")
+                    _camera.verticalFovDegrees = c.fields.value("fieldOfView", 60.0f);
+        }
+        _content = Content::ContentLoader::LoadDirectory(LOTMERGE_SOURCE_DIR "/content");
+        EXPECT_TRUE(_content.Ok());
+    }
+    glm::ivec2 ScreenOf(glm::vec3 world) const {
+        const glm::vec3 p = input::WorldToScreenPoint(_camera, world, input::Screen::kDefaultSize);
+        return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+    }
+    // The map's elements made from `templatePath`, in map order.
+    std::vector<glm::vec3> Places(const std::string& templatePath) const {
+        std::vector<glm::vec3> out;
+        const auto* map = _content.Records->Find<Levels::MapData>("map_01_corner_lot");
+        EXPECT_NE(map, nullptr);
+        if (!map) return out;
+        for (const Levels::MapElementData& e : map->Elements())
+            if (e.Template.Path == templatePath) out.push_back(e.Position);
+        return out;
+    }
+
+private:
+    input::PerspectiveView _camera;
+    Content::LoadResult _content;
+};
+
+std::string At(glm::ivec2 p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// A tap on the first spot for sale, then sweeps along every row of parking spots, each drag
+// starting on the next spot of its row and ending on the row's last: wherever the level parked
+// its first cars, some drag picks a car and carries it over another of its kind.
+std::string MergeAndBuyScript(const FirstLevelView& view) {
+    const std::vector<glm::vec3> forSale = view.Places("map/building_spot_for_sale");
+    EXPECT_FALSE(forSale.empty());
+    std::string script = "# buy a spot, then sweep the parking rows\n";
+    if (!forSale.empty()) script += "90 tap " + At(view.ScreenOf(forSale.front())) + "\n";
+    std::map<float, std::vector<float>> rows;  // z -> the spots' x, ascending
+    for (const glm::vec3& spot : view.Places("map/parking_spot"))
+        rows[spot.z].push_back(spot.x);
+    int frame = 120;
+    for (auto& [z, xs] : rows) {
+        std::sort(xs.begin(), xs.end());
+        // Half a unit up: inside the parked car's collider.
+        const glm::ivec2 last = view.ScreenOf({xs.back(), 0.5f, z});
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            script += std::to_string(frame) + " drag " + At(view.ScreenOf({xs[i], 0.5f, z})) + " " +
+                      At(last) + " 40\n";
+            frame += 50;
+        }
+    }
+    return script;
+}
+
+TEST(PlayRunTest, AScriptedRunOfTheFirstLevelMergesAndBuys) {
+    ScratchDir dir("script-play");
+    WriteProfileWithCoins(dir.Path() / "data", 1000);
+    const std::string script = dir.Write("play.script", MergeAndBuyScript(FirstLevelView()));
+    const json report =
+        RunGame(dir, {"--frames", "1000", "--seed", "3", "--autostart", "--script", script});
+    EXPECT_EQ(report.at("errors"), 0);
+    EXPECT_EQ(report.at("level_index"), 0);
+    EXPECT_EQ(report.at("buildings_purchased"), 1);
+    EXPECT_GE(report.at("merges").get<int>(), 1);
+    EXPECT_EQ(report.at("hub_events").at("MergedCar"), report.at("merges"));
+    // The first building costs 20.
+    EXPECT_LE(report.at("soft_currency").get<int>(), 980);
+}
+
+TEST(PlayRunTest, WithoutTheBotNothingIsMergedOrBought) {
+    ScratchDir dir("no-bot");
+    WriteProfileWithCoins(dir.Path() / "data", 1000);
+    const json report = RunGame(dir, {"--frames", "1200", "--seed", "3", "--autostart"});
+    EXPECT_EQ(report.at("merges"), 0);
+    EXPECT_EQ(report.at("buildings_purchased"), 0);
+    EXPECT_EQ(report.at("soft_currency"), 1000);
+}
+
+}  // namespace
+}  // namespace lotmerge::app
