@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "app/GameSession.h"
+#include "platform/ecs/World.h"
 
 namespace lotmerge::app {
 
@@ -20,6 +21,9 @@ DevOverlay::DevOverlay(SDL_Window* window, void* glContext) {
 }
 
 DevOverlay::~DevOverlay() {
+    if (_timingAttached)
+        if (ecs::World* world = ecs::World::DefaultGameObjectInjectionWorld())
+            if (world->Profiler() == &_timings) world->SetProfiler(nullptr);
     if (_initialised) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -43,6 +47,12 @@ bool DevOverlay::ProcessEvent(const SDL_Event& event) {
 
 void DevOverlay::Draw(const GameSession& session, double frameMicros, int drawnPrimitives) {
     if (!_initialised) return;
+    // Systems are timed from the first frame the world exists on.
+    if (!_timingAttached)
+        if (ecs::World* world = ecs::World::DefaultGameObjectInjectionWorld()) {
+            world->SetProfiler(&_timings);
+            _timingAttached = true;
+        }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -65,6 +75,11 @@ void DevOverlay::Draw(const GameSession& session, double frameMicros, int drawnP
                         static_cast<long long>(progress.carsSpawned),
                         static_cast<long long>(progress.carsParked));
             ImGui::Text("errors logged %zu", session.ErrorsLogged());
+            if (ImGui::CollapsingHeader("systems, last tick (slowest first)")) {
+                for (const auto& entry : _timings.Slowest(20))
+                    ImGui::Text("%8.1f us  %.*s", entry.micros, static_cast<int>(entry.name.size()),
+                                entry.name.data());
+            }
             if (!progress.poolInUse.empty() &&
                 ImGui::CollapsingHeader("pools in use", ImGuiTreeNodeFlags_DefaultOpen)) {
                 for (const auto& [name, count] : progress.poolInUse)

@@ -1,9 +1,12 @@
 #pragma once
-// The developer overlay (Dear ImGui), toggled with F1: frame and tick times, entity count and
-// the event-hub raises so far. Drawn over the game's view; while it is shown and the mouse is
-// over one of its windows, the mouse does not reach the game.
+// The developer overlay (Dear ImGui), toggled with F1: frame and tick times, the time of each
+// system in the last tick, entity count, pools in use and the event-hub raises so far. Drawn over
+// the game's view; while it is shown and the mouse is over one of its windows, the mouse does not
+// reach the game.
 
 #include <string>
+
+#include "app/overlay/SystemTimings.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -28,6 +31,8 @@ public:
     void Draw(const GameSession& session, double frameMicros, int drawnPrimitives);
 
 private:
+    SystemTimings _timings;
+    bool _timingAttached = false;
     bool _visible = false;
     bool _initialised = false;
 };

@@ -157,13 +157,16 @@ void ComponentSystemGroup::SortSystems() {
 void ComponentSystemGroup::OnUpdate() {
     if (!_sorted) SortSystems();
     // Index loop: a member may add systems to this group while it runs.
+    ISystemProfiler* profiler = GetWorld().Profiler();
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         SystemBase* s = _systems[i];
+        if (profiler) profiler->BeginSystem(*s);
         try {
             s->Update();
         } catch (const std::exception& ex) {
             log::Error("{}:: Unhandled exception in update: {}", s->Name(), ex.what());
         }
+        if (profiler) profiler->EndSystem(*s);
     }
 }
 

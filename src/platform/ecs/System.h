@@ -136,6 +136,14 @@ private:
     std::vector<ComponentTypeId> _requiredSingletons;
 };
 
+// Told about every system update a group runs (a developer overlay times them). Main thread.
+class ISystemProfiler {
+public:
+    virtual ~ISystemProfiler() = default;
+    virtual void BeginSystem(const SystemBase& system) = 0;
+    virtual void EndSystem(const SystemBase& system) = 0;
+};
+
 // A value-type system (the bootstrap keeps them apart from managed ones).
 class UnmanagedSystem : public SystemBase {};
 

@@ -59,6 +59,10 @@ public:
     // logged and leaves an empty slot; the others go on.
     std::vector<SystemBase*> CreateSystems(const std::vector<const SystemTypeInfo*>& types);
 
+    // Null by default; the front end may attach one for its overlay.
+    ISystemProfiler* Profiler() const { return _profiler; }
+    void SetProfiler(ISystemProfiler* profiler) { _profiler = profiler; }
+
     ComponentSystemGroup* RootGroup() const { return _root; }
     void SetRootGroup(ComponentSystemGroup* root) { _root = root; }
     // One tick of the root group.
@@ -77,6 +81,7 @@ private:
     std::vector<SystemBase*> _systemOrder;
     std::vector<std::unique_ptr<SystemTypeInfo>> _adHocTypes;
     ComponentSystemGroup* _root = nullptr;
+    ISystemProfiler* _profiler = nullptr;
     static inline World* _default = nullptr;
 };
 
