@@ -86,6 +86,12 @@ TEST_F(BuildingSpotsTest, SpotsShowTheirSavedRecords) {
     EXPECT_EQ(mergeData.NextTierDataId, kiosk.ResourceId());
     EXPECT_EQ(building.GetTransform().Position(), glm::vec3(4, 0, 10));
 
+    // A refresh with the same records rebuilds nothing.
+    SignalsFramework::Hub::RefreshBuildingSpots.OnNext(rx::Unit{});
+    w.Idle(2);
+    EXPECT_EQ(built.Building(), &building);
+    EXPECT_TRUE(building.Object().ActiveSelf());
+
     // Every spot is priced for the first purchase.
     for (const BuildingSpot* spot : spots) {
         EXPECT_EQ(em.GetComponent<Buildings::PurchaseData>(spot->Entity()).Price, 20);

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "interaction/InteractionWorld.h"
+#include "interaction/LobbyAccess.h"
 
 namespace lotmerge::interactiontest {
 
@@ -108,6 +109,43 @@ TEST_F(ObjectDragTest, NothingIsPickedWhileTheGameIsNotRunningAndAHeldCarGoesBac
     EXPECT_EQ(car.GetTransform().Position(), glm::vec3(0, 0, 0));
     w.Idle();
     EXPECT_FALSE(w.IsSelected(car.Entity()));
+}
+
+TEST_F(ObjectDragTest, InTheLobbyCarsCanBePickedWithoutARunningDay) {
+    Cars::Car& car = w.ParkedCar("car_a", {0, 0, 0});
+    // The lobby's entity while it is shown: the screen and Active.
+    auto& em = w.Em();
+    const ecs::Entity lobby = em.CreateEntity();
+    em.AddComponent(lobby, ecs::Managed<UI::LobbyScreen>{});
+    em.AddComponent<GM::Active>(lobby);
+    w.Idle();
+    w.Press({0, 0, 0});
+    w.Hold({2, 0, 2});
+    EXPECT_TRUE(w.IsSelected(car.Entity()));
+    // Hidden again: the held car goes back.
+    em.RemoveComponent<GM::Active>(lobby);
+    w.Hold({2, 0, 2});
+    EXPECT_FALSE(w.System<Merging::ObjectDragSystem>().HasDraggable());
+    EXPECT_EQ(car.GetTransform().Position(), glm::vec3(0, 0, 0));
+}
+
+TEST_F(ObjectDragTest, WhenTheCastTouchesTwoDraggablesTheLastReportedIsHeld) {
+    // Seen from above, the car stands in front of the building's roof: the cast reports the
+    // building's roof (nearer the camera) first and the car last.
+    Profile::PlayerProfile::SetBuildingData(1, Built(1, "kiosk", 0));
+    Buildings::BuildingSpot& spot = w.SpotAt({0, 0, 0}, 1);
+    w.LoadLevel();
+    w.Idle(2);
+    Cars::Car& car = w.ParkedCar("car_a", {0, 0, 2.2f});
+    w.StartGame();
+    w.Idle();
+    // The pick sphere (radius 0.5) around a ray at z 1.8 touches the building (z up to 1.5)
+    // and the car (z from 1.2).
+    w.Press({0, 0, 1.8f});
+    EXPECT_EQ(w.System<Merging::ObjectDragSystem>().CurrentDraggable(), &car);
+    w.Hold({0, 0, 1.8f});
+    EXPECT_TRUE(w.IsSelected(car.Entity()));
+    EXPECT_FALSE(w.IsSelected(spot.Building()->Entity()));
 }
 
 }  // namespace lotmerge::interactiontest
