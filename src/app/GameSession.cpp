@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "frame/Components.h"
+
 #include "flow/PlayerProfile.h"
 #include "frame/CustomBootstrap.h"
 #include "frame/Hub.h"
@@ -67,6 +69,12 @@ void GameSession::OnInputPhase() {
     if (_options.autostart && !_autostartDone && frameIndex >= 1) {
         _autostartDone = true;
         SignalsFramework::Hub::GameStarted.OnNext({});
+    }
+    if (_startRequested) {
+        _startRequested = false;
+        ecs::World* world = World();
+        if (world && !world->EntityManager().HasSingleton<GM::GameRunning>())
+            SignalsFramework::Hub::GameStarted.OnNext({});
     }
 }
 

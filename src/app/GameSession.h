@@ -59,6 +59,9 @@ public:
     // Seeds the generator, runs the start-up hooks, loads the content and the scene. False
     // when start-up stopped (bad content or scene; see StartupErrors).
     bool Start();
+    // Starts play as the lobby's play button will: raises GameStarted at the next frame, unless
+    // a day is already being played.
+    void RequestStart() { _startRequested = true; }
     const std::vector<std::string>& StartupErrors() const { return _game.StartupErrors(); }
     // One line for the command line about why start-up stopped.
     std::string StartupFailure() const;
@@ -104,6 +107,7 @@ private:
     bool _running = false;
     bool _stopped = false;
     bool _autostartDone = false;
+    bool _startRequested = false;
 };
 
 }  // namespace lotmerge::app

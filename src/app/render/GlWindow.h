@@ -14,7 +14,7 @@ namespace lotmerge::app::gfx {
 class GlWindow {
 public:
     struct Options {
-        std::string title = "lotmerge";
+        std::string title = "lotmerge (Space starts the day, F1 shows the overlay)";
         glm::ivec2 size{540, 960};  // window units
         bool visible = true;
         bool resizable = true;
