@@ -53,20 +53,8 @@ void ABAlphaSpriteTweener::OnSystemUpdate(float /*deltaTime*/) {
     Raise(OnTween());
     if (p < 1.0f) return;
     Stop();
-    if (_currentState == ABState::AState)
-        ReachB();
-    else
-        ReachA();
-}
-
-void ABAlphaSpriteTweener::ReachA() {
-    _currentState = ABState::AState;
-    Raise(AReached());
-}
-
-void ABAlphaSpriteTweener::ReachB() {
-    _currentState = ABState::BState;
-    Raise(BReached());
+    // The state is the one being left.
+    Reach(_currentState == ABState::AState ? ABState::BState : ABState::AState);
 }
 
 void ABAlphaSpriteTweener::ForceA() {
@@ -90,7 +78,7 @@ void ABAlphaSpriteTweener::ReadFields(scene::FieldReader& f) {
     f.Read("durationToA", _durationToA);
     f.Read("durationToB", _durationToB);
     f.Read("sprites", _sprites);
-    ReadState(f, "currentState", _currentState);
+    ReadCurrentState(f);
 }
 
 }  // namespace lotmerge::Tweening

@@ -14,8 +14,6 @@ namespace lotmerge::Tweening {
 
 class ABAlphaSpriteTweener : public ABTweener {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -37,15 +35,12 @@ private:
     double Clock() const { return _ignoreUpdateTimeScale ? EngineTime() : LoopTime(); }
     float OpacityAt(float p) const;
     void Show(float opacity);
-    void ReachA();
-    void ReachB();
 
     TweenType _tweenType = TweenType::CustomCurve;
     TweenCurve _customCurve = TweenCurve::Linear(1, 1, 1, 1);
     bool _ignoreUpdateTimeScale = false;
     float _durationToA = 0.0f, _durationToB = 0.0f;
     std::vector<scene::Ref<ITweenGraphic>> _sprites;
-    ABState _currentState = ABState::AState;
 
     float _from = 0.0f, _to = 0.0f, _duration = 0.0f;
     double _startTime = 0.0;

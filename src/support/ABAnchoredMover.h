@@ -7,20 +7,19 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Ref.h"
-#include "support/ABTweener.h"
+#include "support/ABDestinationMover.h"
 #include "support/ITweenRect.h"
 
 namespace lotmerge::Tweening {
 
-class ABAnchoredMover : public ABTweener {
+class ABAnchoredMover : public ABDestinationMover {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    void DoA() override;
-    void DoB() override;
-    void ForceA() override;
-    void ForceB() override;
-    void Stop() override;
+    // Neither raises OnStarted; arriving raises no Complete.
+    void DoA() override { Run(ABState::AState); }
+    void DoB() override { Run(ABState::BState); }
+    // Nothing without the rectangle; neither stops a running mover.
+    void ForceA() override { Force(ABState::AState); }
+    void ForceB() override { Force(ABState::BState); }
 
     glm::vec3 InitialA() const { return _initialA; }
     void SetInitialA(glm::vec3 position) { _initialA = position; }
@@ -33,11 +32,11 @@ public:
 protected:
     void OnDisable() override { Unregister(); }
 
+    void SetDestination(ABState state) override;
+
 private:
-    void SetDestinationA();
-    void SetDestinationToB();
-    void ReachA();
-    void ReachB();
+    void Run(ABState state);
+    void Force(ABState state);
 
     glm::vec3 _initialA{0.0f}, _destinationB{0.0f};
     TweenType _tweenType = TweenType::MoveTowards;
@@ -46,11 +45,9 @@ private:
     float _tolerance = 0.0f;
     float _sqrTolerance = 0.0f;
     float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;
-    ABState _currentState = ABState::AState;
 
     double _startTime = 0.0;
     glm::vec2 _startPos{0.0f}, _destination{0.0f};
-    bool _aDest = false, _bDest = false;
     float _delay = 0.0f;
 };
 

@@ -62,10 +62,7 @@ void ABCanvasFader::OnSystemUpdate(float deltaTime) {
     g->SetAlpha(alpha);
     if (std::abs(alpha - _destAlpha) <= _tolerance) {
         Unregister();
-        if (_nextState == ABState::AState)
-            ReachA();
-        else
-            ReachB();
+        Reach(_nextState);
     }
 }
 
@@ -87,32 +84,24 @@ void ABCanvasFader::SwitchesAtB() {
         if (_disableInteractivityOnB) g->SetInteractable(false);
 }
 
-void ABCanvasFader::ReachA() {
-    SwitchesAtA();
-    _currentState = ABState::AState;
-    Raise(AReached());
+void ABCanvasFader::Switches(ABState state) {
+    if (state == ABState::AState)
+        SwitchesAtA();
+    else
+        SwitchesAtB();
 }
 
-void ABCanvasFader::ReachB() {
-    SwitchesAtB();
-    _currentState = ABState::BState;
-    Raise(BReached());
+void ABCanvasFader::Reach(ABState state) {
+    Switches(state);
+    ABTweener::Reach(state);
 }
 
-void ABCanvasFader::ForceA() {
+void ABCanvasFader::Force(ABState state) {
     Stop();
     ITweenCanvasGroup* g = GroupOrLog();
     if (!g) return;
-    g->SetAlpha(_aState);
-    SwitchesAtA();
-}
-
-void ABCanvasFader::ForceB() {
-    Stop();
-    ITweenCanvasGroup* g = GroupOrLog();
-    if (!g) return;
-    g->SetAlpha(_bState);
-    SwitchesAtB();
+    g->SetAlpha(state == ABState::AState ? _aState : _bState);
+    Switches(state);
 }
 
 void ABCanvasFader::Stop() {
@@ -141,7 +130,7 @@ void ABCanvasFader::ReadFields(scene::FieldReader& f) {
     f.Read("ignoreUpdateTimeScale", _ignoreUpdateTimeScale);
     f.Read("cgObject", _cgObject);
     f.Read("cg", _cg);
-    ReadState(f, "currentState", _currentState);
+    ReadCurrentState(f);
 }
 
 }  // namespace lotmerge::Tweening

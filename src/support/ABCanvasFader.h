@@ -13,12 +13,11 @@ namespace lotmerge::Tweening {
 
 class ABCanvasFader : public ABTweener {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
     void DoA() override;
     void DoB() override;
-    void ForceA() override;
-    void ForceB() override;
+    // The switches of the state, without changing CurrentState or raising.
+    void ForceA() override { Force(ABState::AState); }
+    void ForceB() override { Force(ABState::BState); }
     void Stop() override;
 
     void OnSystemUpdate(float deltaTime) override;
@@ -26,13 +25,15 @@ public:
 
 protected:
     void OnDisable() override { Stop(); }
+    // The switches of the state come first.
+    void Reach(ABState state) override;
 
 private:
     ITweenCanvasGroup* GroupOrLog() const;
     void SwitchesAtA();
     void SwitchesAtB();
-    void ReachA();
-    void ReachB();
+    void Switches(ABState state);
+    void Force(ABState state);
 
     float _aState = 0.0f;
     bool _enableObjectOnA = false, _disableObjectOnA = false;
@@ -52,7 +53,6 @@ private:
     scene::Ref<scene::SceneObject> _cgObject;
     scene::Ref<ITweenCanvasGroup> _cg;
 
-    ABState _currentState = ABState::AState;
     double _startTime = 0.0;
     float _destAlpha = 0.0f;
     float _durationSpeed = 1.0f;

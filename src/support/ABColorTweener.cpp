@@ -2,25 +2,16 @@
 
 #include <stdexcept>
 
-#include <glm/geometric.hpp>
-
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 #include "support/TweenExt.h"
 
 namespace lotmerge::Tweening {
 
-void ABColorTweener::DoA() {
+void ABColorTweener::Run(ABState state) {
     _startTime = EngineTime();
-    _nextState = ABState::AState;
-    _destColor = _aColor;
-    Register();
-}
-
-void ABColorTweener::DoB() {
-    _startTime = EngineTime();
-    _nextState = ABState::BState;
-    _destColor = _bColor;
+    _nextState = state;
+    _destColor = ColorOf(state);
     Register();
 }
 
@@ -33,28 +24,15 @@ void ABColorTweener::OnSystemUpdate(float deltaTime) {
                         : _durationSpeed * deltaTime;
     const glm::vec4 colour = TweenExt::DoOperation(_tweenType, graphic->Color(), _destColor, t);
     graphic->SetColor(colour);
-    const glm::vec4 d = colour - _destColor;
-    if (glm::dot(d, d) >= 1e-10f) return;
-    if (_nextState == ABState::AState) {
-        _currentState = ABState::AState;
-        Raise(AReached());
-    } else {
-        _currentState = ABState::BState;
-        Raise(BReached());
-    }
+    if (TweenExt::DistanceSqr(colour, _destColor) >= 1e-10f) return;
+    Reach(_nextState);
     Unregister();
 }
 
-void ABColorTweener::ForceA() {
+void ABColorTweener::Force(ABState state) {
     Stop();
-    if (ITweenGraphic* graphic = _graphicToTween.Get()) graphic->SetColor(_aColor);
-    Raise(AReached());
-}
-
-void ABColorTweener::ForceB() {
-    Stop();
-    if (ITweenGraphic* graphic = _graphicToTween.Get()) graphic->SetColor(_bColor);
-    Raise(BReached());
+    if (ITweenGraphic* graphic = _graphicToTween.Get()) graphic->SetColor(ColorOf(state));
+    RaiseReached(state);
 }
 
 void ABColorTweener::ReadFields(scene::FieldReader& f) {
@@ -63,7 +41,7 @@ void ABColorTweener::ReadFields(scene::FieldReader& f) {
     f.Read("graphicToTween", _graphicToTween);
     ReadTweenType(f, "tweenType", _tweenType);
     f.Read("durationSpeed", _durationSpeed);
-    ReadState(f, "currentState", _currentState);
+    ReadCurrentState(f);
 }
 
 }  // namespace lotmerge::Tweening

@@ -13,12 +13,11 @@ namespace lotmerge::Tweening {
 
 class ABColorTweener : public ABTweener {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    void DoA() override;
-    void DoB() override;
-    void ForceA() override;
-    void ForceB() override;
+    void DoA() override { Run(ABState::AState); }
+    void DoB() override { Run(ABState::BState); }
+    // Raises the state's channel without changing CurrentState.
+    void ForceA() override { Force(ABState::AState); }
+    void ForceB() override { Force(ABState::BState); }
     void Stop() override { Unregister(); }
 
     void OnSystemUpdate(float deltaTime) override;
@@ -28,11 +27,14 @@ protected:
     void OnDisable() override { Stop(); }
 
 private:
+    glm::vec4 ColorOf(ABState state) const { return state == ABState::AState ? _aColor : _bColor; }
+    void Run(ABState state);
+    void Force(ABState state);
+
     glm::vec4 _aColor{1.0f}, _bColor{1.0f};
     scene::Ref<ITweenGraphic> _graphicToTween;
     TweenType _tweenType = TweenType::MoveTowards;
     float _durationSpeed = 1.0f;
-    ABState _currentState = ABState::AState;
 
     ABState _nextState = ABState::AState;
     glm::vec4 _destColor{1.0f};

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <glm/geometric.hpp>
-
 #include "platform/random/Random.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
@@ -12,37 +10,23 @@
 
 namespace lotmerge::Tweening {
 
-void ABLocalMover::SetDestinationA() {
-    _aDest = true;
-    _bDest = false;
-    _currentState = ABState::AState;
+void ABLocalMover::SetDestination(ABState state) {
+    const bool toA = state == ABState::AState;
+    SetState(state);
     _movementSpeed = random::Range(_minMaxSpeed.x, _minMaxSpeed.y);
-    if (scene::Transform* b = _pointB.Get()) _startPos = b->LocalPosition();
-    if (scene::Transform* a = _pointA.Get()) _destination = a->LocalPosition();
-    _startTime = EngineTime() + _delayBeforeA;
+    if (scene::Transform* from = (toA ? _pointB : _pointA).Get()) _startPos = from->LocalPosition();
+    if (scene::Transform* to = (toA ? _pointA : _pointB).Get()) _destination = to->LocalPosition();
+    _startTime = EngineTime() + (toA ? _delayBeforeA : _delayBeforeB);
 }
 
-void ABLocalMover::SetDestinationB() {
-    _aDest = false;
-    _bDest = true;
-    _currentState = ABState::BState;
-    _movementSpeed = random::Range(_minMaxSpeed.x, _minMaxSpeed.y);
-    if (scene::Transform* a = _pointA.Get()) _startPos = a->LocalPosition();
-    if (scene::Transform* b = _pointB.Get()) _destination = b->LocalPosition();
-    _startTime = EngineTime() + _delayBeforeB;
+void ABLocalMover::SetState(ABState state) {
+    SetDestinationFlags(state);
+    _currentState = state;
 }
 
-void ABLocalMover::DoA() {
-    if (_aDest && !IsRunning()) return;  // already resting at A
-    SetDestinationA();
-    SetIsRunning(true);
-    Raise(OnStarted());
-    Register();
-}
-
-void ABLocalMover::DoB() {
-    if (_bDest && !IsRunning()) return;
-    SetDestinationB();
+void ABLocalMover::Run(ABState state) {
+    if (IsReachedPreviously(state)) return;  // already resting there
+    SetDestination(state);
     SetIsRunning(true);
     Raise(OnStarted());
     Register();
@@ -66,85 +50,29 @@ void ABLocalMover::OnSystemUpdate(float deltaTime) {
     const glm::vec3 next = TweenExt::DoOperation(_tweenType, from, _destination, t);
     obj->SetLocalPosition(next);
 
-    const glm::vec3 d = next - _destination;
-    if (glm::dot(d, d) > _sqrTolerance) {
+    if (TweenExt::DistanceSqr(next, _destination) > _sqrTolerance) {
         Raise(OnTween());
         return;
     }
-    if (_loop) {
-        if (_aDest) {
-            ReachA();
-            SetDestinationB();
-        } else {
-            ReachB();
-            SetDestinationA();
-        }
+    if (!_loop) {
+        Arrive();
         return;
     }
-    SetIsRunning(false);
-    Unregister();
-    if (_aDest)
-        ReachA();
-    else if (_bDest)
-        ReachB();
+    // Looping: still registered and running, off to the other end.
+    const ABState reached = _aDest ? ABState::AState : ABState::BState;
+    Reach(reached);
+    SetDestination(reached == ABState::AState ? ABState::BState : ABState::AState);
 }
 
-void ABLocalMover::ReachA() {
-    _currentState = ABState::AState;
-    Raise(AReached());
+void ABLocalMover::Reach(ABState state) {
+    ABDestinationMover::Reach(state);
     Raise(Complete());
 }
 
-void ABLocalMover::ReachB() {
-    _currentState = ABState::BState;
-    Raise(BReached());
-    Raise(Complete());
-}
-
-void ABLocalMover::ForceA() {
-    SetDestinationA();
+void ABLocalMover::Force(ABState state) {
+    SetDestination(state);
     if (scene::Transform* obj = _objToMove.Get()) obj->SetLocalPosition(_destination);
-    ReachA();
-}
-
-void ABLocalMover::ForceB() {
-    SetDestinationB();
-    if (scene::Transform* obj = _objToMove.Get()) obj->SetLocalPosition(_destination);
-    ReachB();
-}
-
-void ABLocalMover::Stop() {
-    SetIsRunning(false);
-    _aDest = false;
-    _bDest = false;
-    Unregister();
-}
-
-void ABLocalMover::SetDirection(ABState state) {
-    if (state == ABState::BState) {
-        if (!(_bDest && IsRunning())) SetDestinationB();
-    } else if (state == ABState::AState) {
-        if (!(_aDest && IsRunning())) SetDestinationA();
-    }
-    _currentState = state;
-}
-
-bool ABLocalMover::IsReachedPreviously(ABState state) const {
-    if (state == ABState::AState) return _aDest && !IsRunning();
-    if (state == ABState::BState) return _bDest && !IsRunning();
-    return false;
-}
-
-void ABLocalMover::SetAState() {
-    _aDest = true;
-    _bDest = false;
-    _currentState = ABState::AState;
-}
-
-void ABLocalMover::SetBState() {
-    _aDest = false;
-    _bDest = true;
-    _currentState = ABState::BState;
+    Reach(state);
 }
 
 void ABLocalMover::ReadFields(scene::FieldReader& f) {
@@ -155,11 +83,10 @@ void ABLocalMover::ReadFields(scene::FieldReader& f) {
     f.Read("minMaxSpeed", _minMaxSpeed);
     f.Read("delayBeforeA", _delayBeforeA);
     f.Read("delayBeforeB", _delayBeforeB);
-    if (f.Read("tolerance", _tolerance)) _sqrTolerance = _tolerance * _tolerance;
-    f.Read("sqrTolerance", _sqrTolerance);
+    ReadTolerance(f, _tolerance, _sqrTolerance);
     f.Read("loop", _loop);
     f.Read("runSeparately", _runSeparately);
-    ReadState(f, "currentState", _currentState);
+    ReadCurrentState(f);
 }
 
 }  // namespace lotmerge::Tweening

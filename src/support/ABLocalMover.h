@@ -8,24 +8,21 @@
 
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
-#include "support/ABTweener.h"
+#include "support/ABDestinationMover.h"
 
 namespace lotmerge::Tweening {
 
-class ABLocalMover : public ABTweener {
+class ABLocalMover : public ABDestinationMover {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    void DoA() override;
-    void DoB() override;
-    void ForceA() override;
-    void ForceB() override;
-    void Stop() override;
-    void SetDirection(ABState state);
-    bool IsReachedPreviously(ABState state) const;
+    // Nothing while already resting at that state.
+    void DoA() override { Run(ABState::AState); }
+    void DoB() override { Run(ABState::BState); }
+    // Neither leaves the loop: a running mover heads on for the destination just set.
+    void ForceA() override { Force(ABState::AState); }
+    void ForceB() override { Force(ABState::BState); }
     // Set the destination flags and the state without moving anything.
-    void SetAState();
-    void SetBState();
+    void SetAState() { SetState(ABState::AState); }
+    void SetBState() { SetState(ABState::BState); }
 
     void OnSystemUpdate(float deltaTime) override;
     void ReadFields(scene::FieldReader& f) override;
@@ -34,11 +31,15 @@ protected:
     void OnEnable() override;
     void OnDisable() override { Unregister(); }
 
+    // Also draws the run's speed and reads the points.
+    void SetDestination(ABState state) override;
+    // Raises Complete after the state's channel.
+    void Reach(ABState state) override;
+
 private:
-    void SetDestinationA();
-    void SetDestinationB();
-    void ReachA();
-    void ReachB();
+    void Run(ABState state);
+    void Force(ABState state);
+    void SetState(ABState state);
 
     scene::Ref<scene::Transform> _pointA, _pointB;
     TweenType _tweenType = TweenType::MoveTowards;
@@ -49,11 +50,9 @@ private:
     float _sqrTolerance = 0.0f;
     bool _loop = false;
     bool _runSeparately = false;
-    ABState _currentState = ABState::AState;
 
     double _startTime = 0.0;
     glm::vec3 _startPos{0.0f}, _destination{0.0f};
-    bool _aDest = false, _bDest = false;
     float _movementSpeed = 0.0f;
 };
 

@@ -3,52 +3,24 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <glm/geometric.hpp>
-
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 #include "support/TweenExt.h"
 
 namespace lotmerge::Tweening {
 
-namespace {
-
-float DistanceSqr(glm::vec3 a, glm::vec3 b) {
-    const glm::vec3 d = a - b;
-    return glm::dot(d, d);
-}
-
-}  // namespace
-
-void ABMover::SetDestinationB() {
-    _aDest = false;
-    _bDest = true;
-    if (scene::Transform* a = _pointA.Get()) _startPos = a->Position();
-    _destination = _pointB;
-    _offset = _pointBOffset;
-    _delay = _delayBeforeB;
+void ABMover::SetDestination(ABState state) {
+    const bool toA = state == ABState::AState;
+    SetDestinationFlags(state);
+    if (scene::Transform* from = (toA ? _pointB : _pointA).Get()) _startPos = from->Position();
+    _destination = toA ? _pointA : _pointB;
+    _offset = toA ? _pointAOffset : _pointBOffset;
+    _delay = toA ? _delayBeforeA : _delayBeforeB;
     _startTime = EngineTime() + _delay;
 }
 
-void ABMover::SetDestinationA() {
-    _aDest = true;
-    _bDest = false;
-    if (scene::Transform* b = _pointB.Get()) _startPos = b->Position();
-    _destination = _pointA;
-    _offset = _pointAOffset;
-    _delay = _delayBeforeA;
-    _startTime = EngineTime() + _delay;
-}
-
-void ABMover::DoB() {
-    SetDestinationB();
-    SetIsRunning(true);
-    Register();
-    Raise(OnStarted());
-}
-
-void ABMover::DoA() {
-    SetDestinationA();
+void ABMover::Run(ABState state) {
+    SetDestination(state);
     SetIsRunning(true);
     Register();
     Raise(OnStarted());
@@ -65,8 +37,7 @@ void ABMover::OnSystemUpdate(float deltaTime) {
                                  "' has no object to move or no destination");
 
     const bool towards = TweenExt::IsTowardsType(_tweenType);
-    const float t =
-        towards ? dt * _duration : TweenExt::Progress(EngineTime() - _startTime, _duration);
+    const float t = TweenExt::FrameTime(towards, _duration, dt, EngineTime() - _startTime);
     const glm::vec3 from = towards ? obj->Position() : _startPos;
     const glm::vec3 to = destination->Position() + _offset;
     glm::vec3 next;
@@ -76,76 +47,37 @@ void ABMover::OnSystemUpdate(float deltaTime) {
         next = TweenExt::DoOperation(_tweenType, from, to, t);
     obj->SetPosition(next);
 
-    const bool done =
-        _tweenType == TweenType::CustomCurve ? t >= 1.0f : DistanceSqr(next, to) <= _sqrTolerance;
-    if (!done) {
+    const bool done = _tweenType == TweenType::CustomCurve
+                          ? t >= 1.0f
+                          : TweenExt::DistanceSqr(next, to) <= _sqrTolerance;
+    if (done)
+        Arrive();
+    else
         Raise(OnTween());
-        return;
-    }
-    SetIsRunning(false);
-    Unregister();
-    if (_aDest)
-        ReachA();
-    else if (_bDest)
-        ReachB();
 }
 
-void ABMover::ReachA() {
-    _currentState = ABState::AState;
-    Raise(AReached());
+void ABMover::Reach(ABState state) {
+    ABDestinationMover::Reach(state);
     Raise(Complete());
-    if (_loop) DoB();
+    if (!_loop) return;
+    if (state == ABState::AState)
+        DoB();
+    else
+        DoA();
 }
 
-void ABMover::ReachB() {
-    _currentState = ABState::BState;
-    Raise(BReached());
-    Raise(Complete());
-    if (_loop) DoA();
-}
-
-void ABMover::ForceA() {
+void ABMover::Force(ABState state) {
     scene::Transform* obj = _objToMove.Get();
-    scene::Transform* a = _pointA.Get();
-    if (!obj || !a) return;
-    obj->SetPosition(a->Position());
-    ReachA();
-}
-
-void ABMover::ForceB() {
-    scene::Transform* obj = _objToMove.Get();
-    scene::Transform* b = _pointB.Get();
-    if (!obj || !b) return;
-    obj->SetPosition(b->Position());
-    ReachB();
-}
-
-void ABMover::Stop() {
-    SetIsRunning(false);
-    _aDest = false;
-    _bDest = false;
-    Unregister();
+    scene::Transform* point = (state == ABState::AState ? _pointA : _pointB).Get();
+    if (!obj || !point) return;
+    obj->SetPosition(point->Position());
+    Reach(state);
 }
 
 void ABMover::OnEnable() {
     if (!_autoRun) return;
     ForceA();
     DoB();
-}
-
-void ABMover::SetDirection(ABState state) {
-    if (state == ABState::BState) {
-        if (!(_bDest && IsRunning())) SetDestinationB();
-    } else if (state == ABState::AState) {
-        if (!(_aDest && IsRunning())) SetDestinationA();
-    }
-    _currentState = state;
-}
-
-bool ABMover::IsReachedPreviously(ABState state) const {
-    if (state == ABState::AState) return _aDest && !IsRunning();
-    if (state == ABState::BState) return _bDest && !IsRunning();
-    return false;
 }
 
 void ABMover::ReadFields(scene::FieldReader& f) {
@@ -160,12 +92,10 @@ void ABMover::ReadFields(scene::FieldReader& f) {
     f.Read("delayBeforeA", _delayBeforeA);
     f.Read("delayBeforeB", _delayBeforeB);
     f.Read("ignoreTimeScale", _ignoreTimeScale);
-    // The squared tolerance follows the tolerance unless given itself.
-    if (f.Read("tolerance", _tolerance)) _sqrTolerance = _tolerance * _tolerance;
-    f.Read("sqrTolerance", _sqrTolerance);
+    ReadTolerance(f, _tolerance, _sqrTolerance);
     f.Read("pointAOffset", _pointAOffset);
     f.Read("pointBOffset", _pointBOffset);
-    ReadState(f, "currentState", _currentState);
+    ReadCurrentState(f);
 }
 
 }  // namespace lotmerge::Tweening

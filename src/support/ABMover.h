@@ -7,25 +7,18 @@
 
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
-#include "support/ABTweener.h"
+#include "support/ABDestinationMover.h"
 #include "support/TweenCurve.h"
 
 namespace lotmerge::Tweening {
 
-class ABMover : public ABTweener {
+class ABMover : public ABDestinationMover {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    void DoA() override;
-    void DoB() override;
-    void ForceA() override;
-    void ForceB() override;
-    void Stop() override;
-    // Heads for `state` (unless already heading there) without registering; only sets the
-    // state for other values.
-    void SetDirection(ABState state);
-    // That destination is set and the mover has stopped.
-    bool IsReachedPreviously(ABState state) const;
+    void DoA() override { Run(ABState::AState); }
+    void DoB() override { Run(ABState::BState); }
+    // Nothing without the object or the point.
+    void ForceA() override { Force(ABState::AState); }
+    void ForceB() override { Force(ABState::BState); }
 
     scene::Transform* PointA() const { return _pointA.Get(); }
     void SetPointA(scene::Ref<scene::Transform> point) { _pointA = point; }
@@ -43,11 +36,13 @@ protected:
     void OnEnable() override;
     void OnDisable() override { Stop(); }
 
+    void SetDestination(ABState state) override;
+    // Raises Complete after the state's channel and, when looping, heads back.
+    void Reach(ABState state) override;
+
 private:
-    void SetDestinationA();
-    void SetDestinationB();
-    void ReachA();
-    void ReachB();
+    void Run(ABState state);
+    void Force(ABState state);
 
     bool _autoRun = false;
     bool _loop = false;
@@ -60,13 +55,11 @@ private:
     bool _ignoreTimeScale = false;
     float _tolerance = 0.0f;
     float _sqrTolerance = 0.0f;
-    ABState _currentState = ABState::AState;
     glm::vec3 _pointAOffset{0.0f}, _pointBOffset{0.0f};
 
     scene::Ref<scene::Transform> _destination;
     glm::vec3 _startPos{0.0f};
     glm::vec3 _offset{0.0f};
-    bool _aDest = false, _bDest = false;
     float _delay = 0.0f;
     double _startTime = 0.0;
 };

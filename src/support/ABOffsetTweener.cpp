@@ -18,18 +18,25 @@ void ABOffsetTweener::SetDest(glm::vec2 leftTop, glm::vec2 rightBottom) {
     }
 }
 
-void ABOffsetTweener::DoA() {
-    SetDest(_aLeftTop, _aRightBottom);
-    _nextState = ABState::AState;
+void ABOffsetTweener::SetDestOf(ABState state) {
+    if (state == ABState::AState)
+        SetDest(_aLeftTop, _aRightBottom);
+    else
+        SetDest(_bLeftTop, _bRightBottom);
+    _nextState = state;
+}
+
+void ABOffsetTweener::Run(ABState state) {
+    SetDestOf(state);
     _tweenStartTime = EngineTime();
     Register();
 }
 
-void ABOffsetTweener::DoB() {
-    SetDest(_bLeftTop, _bRightBottom);
-    _nextState = ABState::BState;
-    _tweenStartTime = EngineTime();
-    Register();
+void ABOffsetTweener::ShowGoal() {
+    if (ITweenRect* rect = _objToTween.Get()) {
+        rect->SetOffsetMin(_offsetMinDest);
+        rect->SetOffsetMax(_offsetMaxDest);
+    }
 }
 
 void ABOffsetTweener::OnSystemUpdate(float /*deltaTime*/) {
@@ -38,10 +45,8 @@ void ABOffsetTweener::OnSystemUpdate(float /*deltaTime*/) {
         throw std::runtime_error("ABOffsetTweener:: '" + Object().Path() + "' has no rectangle");
     const float p = TweenExt::Progress(EngineTime() - _tweenStartTime, _tweenDuration);
     if (p >= 1.0f) {
-        // Exactly on the goal at the end.
-        rect->SetOffsetMin(_offsetMinDest);
-        rect->SetOffsetMax(_offsetMaxDest);
-        Raise(_nextState == ABState::AState ? AReached() : BReached());
+        ShowGoal();  // exactly on the goal at the end
+        RaiseReached(_nextState);
         Stop();
         return;
     }
@@ -50,23 +55,9 @@ void ABOffsetTweener::OnSystemUpdate(float /*deltaTime*/) {
     rect->SetOffsetMax(_startOffsetMax + (_offsetMaxDest - _startOffsetMax) * s);
 }
 
-void ABOffsetTweener::ForceA() {
-    SetDest(_aLeftTop, _aRightBottom);
-    _nextState = ABState::AState;
-    if (ITweenRect* rect = _objToTween.Get()) {
-        rect->SetOffsetMin(_offsetMinDest);
-        rect->SetOffsetMax(_offsetMaxDest);
-    }
-    Stop();
-}
-
-void ABOffsetTweener::ForceB() {
-    SetDest(_bLeftTop, _bRightBottom);
-    _nextState = ABState::BState;
-    if (ITweenRect* rect = _objToTween.Get()) {
-        rect->SetOffsetMin(_offsetMinDest);
-        rect->SetOffsetMax(_offsetMaxDest);
-    }
+void ABOffsetTweener::Force(ABState state) {
+    SetDestOf(state);
+    ShowGoal();
     Stop();
 }
 
@@ -77,7 +68,7 @@ void ABOffsetTweener::ReadFields(scene::FieldReader& f) {
     f.Read("ARightBottom", _aRightBottom);
     f.Read("BLeftTop", _bLeftTop);
     f.Read("BRightBottom", _bRightBottom);
-    ReadState(f, "currentState", _currentState);
+    ReadCurrentState(f);
 }
 
 }  // namespace lotmerge::Tweening

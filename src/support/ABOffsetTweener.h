@@ -13,12 +13,11 @@ namespace lotmerge::Tweening {
 
 class ABOffsetTweener : public ABTweener {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    void DoA() override;
-    void DoB() override;
-    void ForceA() override;
-    void ForceB() override;
+    void DoA() override { Run(ABState::AState); }
+    void DoB() override { Run(ABState::BState); }
+    // Straight to the goal; no channel.
+    void ForceA() override { Force(ABState::AState); }
+    void ForceB() override { Force(ABState::BState); }
     void Stop() override { Unregister(); }
 
     void OnSystemUpdate(float deltaTime) override;
@@ -29,11 +28,15 @@ protected:
 
 private:
     void SetDest(glm::vec2 leftTop, glm::vec2 rightBottom);
+    // SetDest with the pair of `state`, which becomes the next state.
+    void SetDestOf(ABState state);
+    void Run(ABState state);
+    void Force(ABState state);
+    void ShowGoal();
 
     scene::Ref<ITweenRect> _objToTween;
     float _tweenDuration = 1.0f;
     glm::vec2 _aLeftTop{0.0f}, _aRightBottom{0.0f}, _bLeftTop{0.0f}, _bRightBottom{0.0f};
-    ABState _currentState = ABState::AState;
 
     double _tweenStartTime = 0.0;
     glm::vec2 _startOffsetMin{0.0f}, _startOffsetMax{0.0f};

@@ -31,8 +31,7 @@ void ABRotatorZ::OnSystemUpdate(float deltaTime) {
     if (!target) throw std::runtime_error("ABRotatorZ:: '" + Object().Path() + "' has no target");
     const bool towards = TweenExt::IsTowardsType(_tweenType);
     const double clock = _ignoreUpdateTimeScale ? EngineTime() : LoopTime();
-    const float t = towards ? _durationSpeed * deltaTime
-                            : TweenExt::Progress(clock - _startTime, _durationSpeed);
+    const float t = TweenExt::FrameTime(towards, _durationSpeed, deltaTime, clock - _startTime);
     const float current = towards ? target->LocalEulerAngles().z : _startValue;
     const float angle = _tweenType == TweenType::CustomCurve
                             ? TweenExt::LerpUnclamped(_startValue, _destValue, _curve(t))
@@ -40,13 +39,8 @@ void ABRotatorZ::OnSystemUpdate(float deltaTime) {
     SetAngle(angle);
     if (std::abs(angle - _destValue) > _tolerance) return;
     Unregister();
-    if (_currentState == ABState::BState) {
-        _currentState = ABState::AState;
-        Raise(AReached());
-    } else {
-        _currentState = ABState::BState;
-        Raise(BReached());
-    }
+    // The state is the one being left.
+    Reach(_currentState == ABState::BState ? ABState::AState : ABState::BState);
     Raise(Complete());
 }
 
@@ -76,7 +70,7 @@ void ABRotatorZ::ReadFields(scene::FieldReader& f) {
     f.Read("durationSpeed", _durationSpeed);
     f.Read("tolerance", _tolerance);
     f.Read("ignoreUpdateTimeScale", _ignoreUpdateTimeScale);
-    ReadState(f, "currentState", _currentState);
+    ReadCurrentState(f);
 }
 
 }  // namespace lotmerge::Tweening

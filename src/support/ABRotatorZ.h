@@ -11,8 +11,6 @@ namespace lotmerge::Tweening {
 
 class ABRotatorZ : public ABTweener {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -37,7 +35,6 @@ private:
     float _tolerance = 0.0f;
     bool _ignoreUpdateTimeScale = false;
 
-    ABState _currentState = ABState::AState;
     double _startTime = 0.0;
     float _startValue = 0.0f, _destValue = 0.0f;
 };

@@ -7,69 +7,36 @@
 
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
-#include "support/ABTweener.h"
+#include "support/ABLoopingTweener.h"
 #include "support/TweenCurve.h"
 
 namespace lotmerge::Tweening {
 
-class ABScaler : public ABTweener {
+class ABScaler : public ABLoopingTweener<glm::vec3> {
 public:
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    void DoA() override;
-    void DoB() override;
-    void ForceA() override;
-    void ForceB() override;
-    void Stop() override;
-
-    int LoopCount() const { return _loopCounter; }
-    void SetLoopCount(int count) { _loopCounter = count; }
-    bool Looping() const { return _loop; }
-    void SetLooping(bool loop) { _loop = loop; }
-    glm::vec3 ScaleA() const { return _scaleA; }
+    glm::vec3 ScaleA() const { return _valueA; }
     // While heading for A the new scale becomes the goal, from the present scale.
-    void SetScaleA(glm::vec3 scale);
-    glm::vec3 ScaleB() const { return _scaleB; }
-    void SetScaleB(glm::vec3 scale);
+    void SetScaleA(glm::vec3 scale) { SetEnd(ABState::AState, scale); }
+    glm::vec3 ScaleB() const { return _valueB; }
+    void SetScaleB(glm::vec3 scale) { SetEnd(ABState::BState, scale); }
     // Moves the local scale towards `to` by at most `delta` (vector distance).
     void MoveTowardsDirectly(glm::vec3 to, float delta);
 
-    void OnSystemUpdate(float deltaTime) override;
     void ReadFields(scene::FieldReader& f) override;
 
 protected:
-    void OnDisable() override { Stop(); }
+    glm::vec3 Value() const override;
+    void SetValue(glm::vec3 scale) override;
+    glm::vec3 Next(glm::vec3 from, float x) const override;
+    // The time-based types end on the clock, not on the tolerance.
+    bool Arrived(glm::vec3 value, glm::vec3 end, float x) const override;
+    double Clock() const override { return _ignoreUpdateTimeScale ? EngineTime() : LoopTime(); }
 
 private:
-    double Clock() const { return _ignoreUpdateTimeScale ? EngineTime() : LoopTime(); }
-    scene::Transform& Target() const;
-    void SetGoalA();
-    void SetGoalB();
-    void ReachA();
-    void ReachB();
-    // One loop end passed: unregisters once the count is used up.
-    void CountLoop();
+    void SetEnd(ABState state, glm::vec3 scale);
 
-    glm::vec3 _scaleA{0.0f}, _scaleB{0.0f};
-    TweenType _tweenType = TweenType::MoveTowards;
     TweenCurve _customCurve = TweenCurve::Linear(0, 0, 1, 1);
     scene::Ref<scene::Transform> _objToScale;
-    bool _loop = false;
-    bool _infiniteLoop = false;
-    int _loopCount = 0;
-    float _durationToA = 0.0f, _durationToB = 0.0f;
-    float _tolerance = 0.0f;
-    float _sqrTolerance = 0.1f;
-    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;
-    bool _ignoreUpdateTimeScale = true;
-
-    ABState _currentState = ABState::AState;
-    int _loopCounter = 0;
-    double _startTime = 0.0;
-    glm::vec3 _destScale{0.0f}, _startScale{0.0f};
-    bool _aScale = false, _bScale = false;
-    float _delayTimer = 0.0f;
-    float _scaleDuration = 0.0f;
 };
 
 }  // namespace lotmerge::Tweening

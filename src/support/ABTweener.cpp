@@ -14,4 +14,14 @@ bool ABTweener::ReadState(scene::FieldReader& f, std::string_view name, ABState&
     return f.ReadEnum(name, out, {{"AState", ABState::AState}, {"BState", ABState::BState}});
 }
 
+void ABTweener::ReadTolerance(scene::FieldReader& f, float& tolerance, float& sqrTolerance) {
+    if (f.Read("tolerance", tolerance)) sqrTolerance = tolerance * tolerance;
+    f.Read("sqrTolerance", sqrTolerance);
+}
+
+void ABTweener::Reach(ABState state) {
+    _currentState = state;
+    RaiseReached(state);
+}
+
 }  // namespace lotmerge::Tweening

@@ -14,8 +14,8 @@ public:
     rx::Subject<rx::Unit>& AReached() { return _aReached; }
     rx::Subject<rx::Unit>& BReached() { return _bReached; }
 
-    virtual ABState CurrentState() const = 0;
-    virtual void SetCurrentState(ABState state) = 0;
+    virtual ABState CurrentState() const { return _currentState; }
+    virtual void SetCurrentState(ABState state) { _currentState = state; }
     virtual void DoA() = 0;
     virtual void DoB() = 0;
     virtual void ForceA() = 0;
@@ -24,6 +24,16 @@ public:
     // Authored enum fields shared by the family.
     static bool ReadTweenType(scene::FieldReader& f, std::string_view name, TweenType& out);
     static bool ReadState(scene::FieldReader& f, std::string_view name, ABState& out);
+    // "tolerance" also sets the squared tolerance, unless "sqrTolerance" is given itself.
+    static void ReadTolerance(scene::FieldReader& f, float& tolerance, float& sqrTolerance);
+
+protected:
+    // Arrival: the state becomes `state`, then its channel is raised.
+    virtual void Reach(ABState state);
+    void RaiseReached(ABState state) { Raise(state == ABState::AState ? _aReached : _bReached); }
+    void ReadCurrentState(scene::FieldReader& f) { ReadState(f, "currentState", _currentState); }
+
+    ABState _currentState = ABState::AState;
 
 private:
     rx::Subject<rx::Unit> _aReached, _bReached;

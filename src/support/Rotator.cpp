@@ -9,17 +9,16 @@
 namespace lotmerge::Tweening {
 
 Rotator::~Rotator() {
-    if (_registered) UpdateSys::UpdateSystemExt::StopUpdate(this);
+    // As a tweener: the stop on disable is buffered, so leave a pass under way at once too.
+    UpdateSys::UpdateSystemExt::Forget(this);
 }
 
 void Rotator::OnEnable() {
     if (_randomizeDirection) _direction = random::Value() <= 0.5f ? -1 : 1;
-    _registered = true;
     UpdateSys::UpdateSystemExt::StartUpdate(this);
 }
 
 void Rotator::OnDisable() {
-    _registered = false;
     UpdateSys::UpdateSystemExt::StopUpdate(this);
 }
 

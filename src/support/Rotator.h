@@ -30,7 +30,6 @@ private:
     bool _randomizeDirection = true;
     scene::Ref<scene::Transform> _transform;
     int _direction = 1;
-    bool _registered = false;
 };
 
 }  // namespace lotmerge::Tweening

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <fmt/core.h>
-#include <glm/geometric.hpp>
 
 namespace lotmerge::Tweening {
 
@@ -50,6 +49,20 @@ V LerpClamped(V current, V target, float t) {
     return current + (target - current) * t;
 }
 
+template <typename V>
+V VectorOperation(TweenType type, V current, V target, float time, const char* of) {
+    switch (type) {
+        case TweenType::MoveTowards:
+            return MoveTowardsVector(current, target, time);
+        case TweenType::Lerp:
+            return LerpClamped(current, target, time);
+        case TweenType::InOutBack:
+            return TweenExt::EaseInOut(current, target, time);
+        default:
+            NotImplemented(type, of);
+    }
+}
+
 }  // namespace
 
 glm::vec3 TweenExt::ClampToPositive(glm::vec3 value) {
@@ -70,29 +83,11 @@ float TweenExt::DoOperation(TweenType type, float current, float target, float t
 }
 
 glm::vec2 TweenExt::DoOperation(TweenType type, glm::vec2 current, glm::vec2 target, float time) {
-    switch (type) {
-        case TweenType::MoveTowards:
-            return MoveTowardsVector(current, target, time);
-        case TweenType::Lerp:
-            return LerpClamped(current, target, time);
-        case TweenType::InOutBack:
-            return EaseInOut(current, target, time);
-        default:
-            NotImplemented(type, "2D vectors");
-    }
+    return VectorOperation(type, current, target, time, "2D vectors");
 }
 
 glm::vec3 TweenExt::DoOperation(TweenType type, glm::vec3 current, glm::vec3 target, float time) {
-    switch (type) {
-        case TweenType::MoveTowards:
-            return MoveTowardsVector(current, target, time);
-        case TweenType::Lerp:
-            return LerpClamped(current, target, time);
-        case TweenType::InOutBack:
-            return EaseInOut(current, target, time);
-        default:
-            NotImplemented(type, "3D vectors");
-    }
+    return VectorOperation(type, current, target, time, "3D vectors");
 }
 
 glm::vec4 TweenExt::DoOperation(TweenType type, glm::vec4 current, glm::vec4 target, float time) {
@@ -128,14 +123,6 @@ float TweenExt::BackEaseInOut(float start, float end, float t) {
     if (x < 1.0f) return start + (d / 2.0f) * x * x * (s1 * x - s2);
     x -= 2.0f;
     return start + (d / 2.0f) * (x * x * (s1 * x + s2) + 2.0f);
-}
-
-float TweenExt::LerpUnclamped(float a, float b, float s) {
-    return s == 1.0f ? b : a + (b - a) * s;
-}
-
-glm::vec3 TweenExt::LerpUnclamped(glm::vec3 a, glm::vec3 b, float s) {
-    return s == 1.0f ? b : a + (b - a) * s;
 }
 
 float TweenExt::Progress(double elapsed, float duration) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -39,10 +40,22 @@ public:
     static float BackEaseInOut(float start, float end, float t);
 
     // Lerp without clamping that still lands exactly on `b` at s == 1.
-    static float LerpUnclamped(float a, float b, float s);
-    static glm::vec3 LerpUnclamped(glm::vec3 a, glm::vec3 b, float s);
+    template <typename V>
+    static V LerpUnclamped(V a, V b, float s) {
+        return s == 1.0f ? b : a + (b - a) * s;
+    }
     // elapsed / duration, where a duration of zero or less means done at once.
     static float Progress(double elapsed, float duration);
+    // The `time` of one frame: a step of speed * dt for the towards types, else the progress
+    // along a run that started `elapsed` seconds ago and lasts `durationOrSpeed`.
+    static float FrameTime(bool towards, float durationOrSpeed, float dt, double elapsed) {
+        return towards ? durationOrSpeed * dt : Progress(elapsed, durationOrSpeed);
+    }
+    template <typename V>
+    static float DistanceSqr(V a, V b) {
+        const V d = a - b;
+        return glm::dot(d, d);
+    }
 };
 
 }  // namespace lotmerge::Tweening

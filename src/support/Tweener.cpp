@@ -7,9 +7,10 @@
 namespace lotmerge::Tweening {
 
 Tweener::~Tweener() {
-    // A tweener destroyed while registered (one that was driven while disabled) must not stay
-    // in the loop.
-    if (_registered) UpdateSys::UpdateSystemExt::Forget(this);
+    // Out of the loop at once, whether or not it was stopped first: a stop (as on disable, just
+    // before destruction) only takes effect at the loop's next run, and a tweener destroyed
+    // during a pass would otherwise still be called in it.
+    UpdateSys::UpdateSystemExt::Forget(this);
 }
 
 void Tweener::Register() {

@@ -6,6 +6,7 @@
 
 #include "TweenTestSupport.h"
 #include "platform/scene/EulerAngles.h"
+#include "support/ABColorTweener.h"
 #include "support/ABTweenerExt.h"
 #include "support/OnEnableTriggerTweeners.h"
 #include "support/Rotator.h"
@@ -75,8 +76,7 @@ const char* kTrigger = R"({"name": "Root", "components": [{"type": "OnEnableTrig
 
 TEST_F(TweenWorld, TriggerRunsItsTweenersOnEveryEnable) {
     for (const char* flag : {"false", "true"}) {
-        std::string text = kTrigger;
-        text.replace(text.find("%s"), 2, flag);
+        const std::string text = Filled(kTrigger, flag);
         Journal j;
         auto& shelf = scene->CreateObject("Shelf");
         shelf.SetActive(false);
@@ -121,6 +121,27 @@ TEST_F(TweenWorld, TweenWhileTweeningFollowsStartAndCompletionOfAnotherTweener) 
         EXPECT_TRUE(j.empty());
         scene->DestroyImmediate(root);
     }
+}
+
+TEST_F(TweenWorld, TweenersDestroyedDuringAPassAreNotCalledAgain) {
+    const char* kLabel = R"({"name": "Label", "components": [{"type": "TweenTest.Graphic"},
+        {"type": "ABColorTweener", "fields": {"graphicToTween": ".", "durationSpeed": 100,
+         "bColor": [0, 0, 0, 1]}}]})";
+    auto& first = Make(kLabel);
+    Get<Tweening::ABColorTweener>(first).DoB();
+    // Registered after the first tweener, so visited later in the same pass.
+    auto& second = Make(R"({"name": "Doomed", "components": [{"type": "TweenTest.Graphic"},
+        {"type": "ABColorTweener", "fields": {"graphicToTween": ".", "bColor": [0, 0, 0, 1]}},
+        {"type": "Rotator", "fields": {"rotation": [0, 0, 90]}}]})");
+    Get<Tweening::ABColorTweener>(second).DoB();
+    auto& firstTweener = Get<Tweening::ABColorTweener>(first);
+    auto destroy = firstTweener.BReached().Subscribe(
+        [&](const rx::Unit&) { scene->DestroyImmediate(second); });
+    Frame(kEighth);  // the first arrives and destroys the second before its turn
+    EXPECT_EQ(Get<FakeGraphic>(first).color, glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(scene->Find("Doomed"), nullptr);
+    Frame(kEighth);
+    EXPECT_EQ(InLoop(), 0u);
 }
 
 TEST_F(TweenWorld, RotatorTurnsAboutItsOwnAxesWhileEnabled) {

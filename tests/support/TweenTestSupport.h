@@ -99,6 +99,14 @@ inline const bool registeredFakes = [] {
     return true;
 }();
 
+constexpr float kEighth = 0.125f;  // a frame; exact in binary, so sums of frames are exact
+
+// A template text with its one "%s" replaced by `fill`.
+inline std::string Filled(std::string_view text, std::string_view fill) {
+    const std::size_t at = text.find("%s");
+    return std::string(text.substr(0, at)).append(fill).append(text.substr(at + 2));
+}
+
 // Counts the raises of a channel.
 struct Counter {
     int count = 0;

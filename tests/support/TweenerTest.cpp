@@ -14,8 +14,6 @@ namespace {
 
 using Tweening::ABState;
 
-constexpr float kEighth = 0.125f;  // exact in binary, so sums of frames are exact
-
 // ---- canvas fader ----
 
 const char* kScreen = R"({"name": "Screen", "components": [
@@ -23,9 +21,7 @@ const char* kScreen = R"({"name": "Screen", "components": [
     {"type": "ABCanvasFader", "fields": {"cg": "." %s}}]})";
 
 std::string Screen(const std::string& extraFields = "") {
-    std::string text = kScreen;
-    text.replace(text.find("%s"), 2, extraFields);
-    return text;
+    return Filled(kScreen, extraFields);
 }
 
 TEST_F(TweenWorld, FaderWithDefaultsFadesInOverOneSecondThenOutFromFullOpacity) {
@@ -96,9 +92,7 @@ const char* kTrack = R"({"name": "Track", "components": [{"type": "ABMover", "fi
                  {"name": "Thing"}]})";
 
 std::string Track(const std::string& extraFields = "") {
-    std::string text = kTrack;
-    text.replace(text.find("%s"), 2, extraFields);
-    return text;
+    return Filled(kTrack, extraFields);
 }
 
 TEST_F(TweenWorld, LoopingMoverPingPongsRaisingCompleteAtEachEnd) {
@@ -255,9 +249,7 @@ const char* kRail = R"({"name": "Rail", "components": [{"type": "ABLocalMover", 
     "children": [{"name": "A"}, {"name": "B", "position": [0, 0, 2]}, {"name": "Car"}]})";
 
 std::string Rail(const char* speeds) {
-    std::string text = kRail;
-    text.replace(text.find("%s"), 2, speeds);
-    return text;
+    return Filled(kRail, speeds);
 }
 
 TEST_F(TweenWorld, LocalMoverAskedForTheStateItRestsInDoesNothing) {

@@ -6,13 +6,12 @@
 #include "support/ABColorTweener.h"
 #include "support/ABOffsetTweener.h"
 #include "support/ABRectTrmSizeTweener.h"
+#include "support/ABScaler.h"
 
 namespace lotmerge::tweentest {
 namespace {
 
 using Tweening::ABState;
-
-constexpr float kEighth = 0.125f;
 
 TEST_F(TweenWorld, OffsetTweenerWithDefaultsArrivesAfterOneSecondAndForceRaisesNothing) {
     auto& root = Make(R"({"name": "Panel", "components": [{"type": "TweenTest.Rect"},
@@ -64,6 +63,58 @@ TEST_F(TweenWorld, SizeTweenerThatRanToAAndThenToBReportsOnlyB) {
     EXPECT_EQ(aReached.count, 1) << "no second A on the way to B";
     EXPECT_EQ(tweener.CurrentState(), ABState::BState);
     EXPECT_FALSE(tweener.IsRunning());
+}
+
+const char* kBar = R"({"name": "Bar", "components": [{"type": "TweenTest.Rect"},
+    {"type": "ABRectTrmSizeTweener", "fields": {"objToResize": ".", "sizeA": [0, 0],
+     "sizeB": [%s, 0], "durationToA": 1, "durationToB": 1, "loop": true, "loopCount": 1}}]})";
+
+TEST_F(TweenWorld, LoopingSizeTweenerCountsAnEndOnlyWhileHeadingForIt) {
+    auto& root = Make(Filled(kBar, "1"));  // 1/8 per frame: two frames within the tolerance
+    auto& tweener = Get<Tweening::ABRectTrmSizeTweener>(root);
+    Counter aReached, bReached;
+    aReached.Watch(tweener.AReached());
+    bReached.Watch(tweener.BReached());
+    tweener.DoB();
+    Frames(2, kEighth);
+    EXPECT_EQ(aReached.count, 0) << "leaving A is not arriving there";
+    Frames(4, kEighth);  // 0.75: within 0.25 of B
+    EXPECT_EQ(bReached.count, 1);
+    Frames(2, kEighth);
+    EXPECT_EQ(bReached.count, 1) << "leaving B is not arriving there";
+    Frames(4, kEighth);
+    EXPECT_EQ(aReached.count, 1);
+    Frames(16, kEighth);
+    EXPECT_EQ(aReached.count + bReached.count, 2) << "one loop counted, then it stopped";
+    EXPECT_EQ(InLoop(), 0u);
+    EXPECT_TRUE(tweener.IsRunning()) << "looping leaves the running flag set";
+    EXPECT_EQ(tweener.CurrentState(), ABState::AState);
+}
+
+TEST_F(TweenWorld, SizeTweenerAndScalerCanBeRestartedFromTheirArrival) {
+    auto& bar = Make(R"({"name": "Bar", "components": [{"type": "TweenTest.Rect"},
+        {"type": "ABRectTrmSizeTweener", "fields": {"objToResize": ".", "sizeA": [0, 0],
+         "sizeB": [100, 0], "durationToA": 400, "durationToB": 400}}]})");
+    auto& sizer = Get<Tweening::ABRectTrmSizeTweener>(bar);
+    auto& pop = Make(R"({"name": "Pop", "components": [{"type": "ABScaler", "fields": {
+        "objToScale": ".", "scaleA": [1, 1, 1], "scaleB": [2, 2, 2], "tweenType": "Lerp",
+        "durationToA": 0.25, "durationToB": 0.25}}]})");
+    auto& scaler = Get<Tweening::ABScaler>(pop);
+    std::vector<Tweening::ABTweener*> tweeners{&sizer, &scaler};
+    for (Tweening::ABTweener* t : tweeners) {
+        Counter aReached;
+        aReached.Watch(t->AReached());
+        auto back = t->BReached().Subscribe([t](const rx::Unit&) { t->DoA(); });
+        t->DoB();
+        Frames(3, kEighth);  // at B after two frames
+        EXPECT_TRUE(t->IsRunning()) << "heading back to A";
+        Frames(4, kEighth);
+        EXPECT_EQ(aReached.count, 1);
+        EXPECT_EQ(t->CurrentState(), ABState::AState);
+        EXPECT_FALSE(t->IsRunning());
+    }
+    EXPECT_EQ(Get<FakeRect>(bar).size, glm::vec2(0, 0));
+    EXPECT_EQ(pop.GetTransform().LocalScale(), glm::vec3(1, 1, 1));
 }
 
 TEST_F(TweenWorld, AnchoredMoverRunsToEachStateAndForceNeedsARectangle) {
