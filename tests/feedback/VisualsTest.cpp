@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/GameWorld.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "feedback/CameraBinding.h"
@@ -18,11 +20,7 @@ using HybridTransformations::Position;
 using HybridTransformations::Rotation;
 
 TEST(BillboardSystem, EveryBillboardFacesTheWayTheCameraLooks) {
-    log::SetConsoleEnabled(false);
-    EntitiesExt::CustomBootstrap bootstrap;
-    bootstrap.SetLoadProfile(false);
-    bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-    auto world = bootstrap.TakeWorld();
+    auto world = testing::BuildGameWorld();
     auto& em = world->EntityManager();
     const auto camera = em.CreateEntity<ecs::Managed<render::Camera>, Position, Rotation>();
     std::vector<ecs::Entity> boards;

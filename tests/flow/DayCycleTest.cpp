@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/GameWorld.h"
+
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
 #include "frame/Hub.h"
@@ -14,17 +16,8 @@ using SignalsFramework::SignalExt;
 
 class DayCycleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        log::SetConsoleEnabled(false);
-        EntitiesExt::CustomBootstrap bootstrap;
-        bootstrap.SetLoadProfile(false);
-        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-        world = bootstrap.TakeWorld();
-    }
-    void Tick() {
-        engine::Time::BeginFrame(1.0f / 60.0f);
-        world->Update();
-    }
+    void SetUp() override { world = testing::BuildGameWorld(); }
+    void Tick() { testing::Tick(*world); }
     int Count(const ecs::QueryDesc& desc) {
         return world->EntityManager().CreateEntityQuery(desc).CalculateEntityCount();
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/GameWorld.h"
+
 #include <string>
 #include <vector>
 
@@ -31,17 +33,10 @@ void Flatten(const ecs::ComponentSystemGroup& group, std::vector<std::string>& o
 }
 
 std::unique_ptr<ecs::World> Build(const ecs::SystemRegistry& registry) {
-    CustomBootstrap bootstrap;
-    bootstrap.SetLoadProfile(false);
-    bootstrap.SetRegistry(registry);
-    bootstrap.Initialize(CustomBootstrap::kWorldName);
-    return bootstrap.TakeWorld();
+    return testing::BuildGameWorld(registry);
 }
 
-void Tick(ecs::World& world, float dt = 1.0f / 60.0f) {
-    engine::Time::BeginFrame(dt);
-    world.Update();
-}
+using testing::Tick;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/GameWorld.h"
+
 #include "frame/ComponentLookup.h"
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
@@ -30,17 +32,10 @@ public:
 class EntityBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log::SetConsoleEnabled(false);
-        EntitiesExt::CustomBootstrap bootstrap;
-        bootstrap.SetLoadProfile(false);
-        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-        world = bootstrap.TakeWorld();
+        world = testing::BuildGameWorld();
         Tick();
     }
-    void Tick() {
-        engine::Time::BeginFrame(1.0f / 60.0f);
-        world->Update();
-    }
+    void Tick() { testing::Tick(*world); }
     scene::SceneObject& MakeObject(const char* name) {
         auto& o = scene.CreateObject(name);
         o.SetActive(false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/GameWorld.h"
+
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
 #include "interaction/InputSystem.h"
@@ -17,10 +19,7 @@ protected:
     void SetUp() override {
         log::SetConsoleEnabled(false);
         input::Pointer::Reset();
-        EntitiesExt::CustomBootstrap bootstrap;
-        bootstrap.SetLoadProfile(false);
-        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-        world = bootstrap.TakeWorld();
+        world = testing::BuildGameWorld();
     }
     void TearDown() override { input::Pointer::Reset(); }
     // One frame with this pointer state; returns (tap-down count, tap-held count) after it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/GameWorld.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "frame/Components.h"
@@ -23,17 +25,8 @@ public:
 
 class TransformSyncTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        log::SetConsoleEnabled(false);
-        EntitiesExt::CustomBootstrap bootstrap;
-        bootstrap.SetLoadProfile(false);
-        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-        world = bootstrap.TakeWorld();
-    }
-    void Tick() {
-        engine::Time::BeginFrame(1.0f / 60.0f);
-        world->Update();
-    }
+    void SetUp() override { world = testing::BuildGameWorld(); }
+    void Tick() { testing::Tick(*world); }
     std::pair<scene::SceneObject*, ecs::Entity> Make(std::vector<std::string> components) {
         auto& o = scene.CreateObject("o");
         o.SetActive(false);

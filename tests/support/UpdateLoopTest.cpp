@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/GameWorld.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -187,11 +189,7 @@ TEST_F(UpdateLoopTest, TickableFiresWhenItsJitteredIntervalHasPassed) {
 namespace lotmerge::supporttest {
 
 TEST(DeferredDeactivation, ListedObjectsGoInactiveAtTheEndOfTheFrameUnlessUnlisted) {
-    log::SetConsoleEnabled(false);
-    EntitiesExt::CustomBootstrap bootstrap;
-    bootstrap.SetLoadProfile(false);
-    bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-    auto world = bootstrap.TakeWorld();
+    auto world = testing::BuildGameWorld();
     scene::Scene scene;
     auto& listed = scene.CreateObject("listed");
     auto& unlisted = scene.CreateObject("unlisted");
