@@ -42,19 +42,17 @@ public:
         return UpdateInGroup(std::string(QualifiedName<G>()), p);
     }
     SystemDeclaration& UpdateInGroup(std::string group, GroupPlacement p = {}) {
-        Attributes.push_back(
-            {SystemAttribute::Kind::UpdateInGroup, std::move(group), p.OrderFirst, p.OrderLast});
+        Add(SystemAttribute::Kind::UpdateInGroup, std::move(group), p);
         return *this;
     }
     template <typename S>
     SystemDeclaration& UpdateAfter() {
-        Attributes.push_back({SystemAttribute::Kind::UpdateAfter, std::string(QualifiedName<S>())});
+        Add(SystemAttribute::Kind::UpdateAfter, std::string(QualifiedName<S>()), {});
         return *this;
     }
     template <typename S>
     SystemDeclaration& UpdateBefore() {
-        Attributes.push_back(
-            {SystemAttribute::Kind::UpdateBefore, std::string(QualifiedName<S>())});
+        Add(SystemAttribute::Kind::UpdateBefore, std::string(QualifiedName<S>()), {});
         return *this;
     }
     SystemDeclaration& AlwaysUpdate() {
@@ -68,6 +66,18 @@ public:
 
     std::vector<SystemAttribute> Attributes;
     bool AlwaysUpdateSystem = false;
+
+private:
+    // Built member by member: GCC 12 warns falsely about aggregate copies of the string here.
+    void Add(SystemAttribute::Kind kind, std::string target, GroupPlacement p) {
+        SystemAttribute& a = Attributes.emplace_back();
+        a.AttributeKind = kind;
+        a.Target = std::move(target);
+        a.OrderFirst = p.OrderFirst;
+        a.OrderLast = p.OrderLast;
+    }
+
+public:
     bool DisableAutoCreationFlag = false;
 };
 
