@@ -35,6 +35,9 @@ std::shared_ptr<const scene::Template> ParseSceneFile(std::string_view text, std
                         colon == std::string::npos ? what : what.substr(colon + 2)));
     } catch (const scene::TemplateError& e) {
         throw scene::TemplateError(fmt::format("{}: {}", source, e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number past the range of a double, say.
+        throw scene::TemplateError(fmt::format("{}: malformed JSON: {}", source, e.what()));
     }
     return scene::Template::FromJson(root, std::move(name), std::move(source));
 }

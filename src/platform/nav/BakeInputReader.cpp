@@ -346,6 +346,10 @@ BakeFileReadResult ReadBakeFile(std::string_view text, std::string_view source) 
     } catch (const Json::parse_error& e) {
         result.error = fmt::format("{}: {}", source, SyntaxError(e, text));
         return result;
+    } catch (const Json::exception& e) {
+        // A number too large for a double, say: the parser reports it as out of range.
+        result.error = fmt::format("{}: {}", source, e.what());
+        return result;
     }
     Reader r;
     if (!duplicates.duplicate.empty()) {

@@ -169,6 +169,10 @@ std::shared_ptr<const Template> Template::FromText(std::string_view text, std::s
             fmt::format("{}: not valid JSON: {}", scene::Describe(name, source), e.what()));
     } catch (const TemplateError& e) {
         throw TemplateError(fmt::format("{}: {}", scene::Describe(name, source), e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number past the range of a double, say.
+        throw TemplateError(
+            fmt::format("{}: not valid JSON: {}", scene::Describe(name, source), e.what()));
     }
     return FromJson(parsed, std::move(name), std::move(source));
 }

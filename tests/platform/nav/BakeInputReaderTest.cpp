@@ -52,6 +52,8 @@ TEST(BakeInputReaderTest, MistakesNameTheFileThePlaceAndTheFault) {
     const Case cases[] = {
         {"{\n  \"version\": 1,\n  \"quads\": [,]\n}", "m.json: line 3, column 13: syntax error"},
         {"[1, 2]", "m.json: /: expected an object"},
+        // Found by the fuzzer: a number past the range of a double once escaped as an exception.
+        {"[33333333333300000057859E5397628242]", "m.json: [json.exception.out_of_range"},
         {"{" + quad + "}", "m.json: /: \"version\" is missing"},
         {R"({"version": 2, )" + quad + "}", "m.json: /version: format version 2 is not supported"},
         {R"({"version": 1, "obstacle": [], )" + quad + "}", "m.json: /: unknown key \"obstacle\""},
