@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "content/ContentSet.h"
+#include "content/PublishedContent.h"
 #include "content/loading/ContentLoader.h"
 #include "content/loading/MemorySource.h"
-#include "content/persistence/RecordLookup.h"
-#include "content/persistence/RecordLookupExt.h"
-#include "content/settings/Settings.h"
-#include "content/settings/SettingsManager.h"
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
 #include "platform/ecs/PlatformSystems.h"
@@ -139,13 +136,9 @@ public:
         bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
         _world = bootstrap.TakeWorld();
 
-        _content = Content::ContentLoader::Load(StressContent()).Records;
-        _settings = std::make_unique<RuntimeSettings::SettingsManager>(
-            _content->GameSettings(), _content->UISettings(), _content->MonetizationSettings(),
-            _content->FXSettings(), _content->SFXSettings());
-        _settings->Setup();
-        _lookup = std::make_unique<Persistence::RecordLookup>(_content->AllRecords());
-        _lookup->Setup();
+        _published = std::make_unique<Content::PublishedContent>(
+            Content::ContentLoader::Load(StressContent()).Records);
+        const Content::ContentSet& content = _published->Set();
         _scene = std::make_unique<scene::Scene>();
         _scene->CreateObject("Poolers").AddComponent<Pooling::GenericPooler>();
         Tick();
@@ -173,7 +166,7 @@ public:
             spot->SetCustomId(i + 1);
             spots.push_back(spot->Entity());
         }
-        const Levels::LevelData& level = *_content->LevelList().AllLevels().front();
+        const Levels::LevelData& level = *content.LevelList().AllLevels().front();
         for (Spawning::CarSpawner* spawner : spawners) {
             spawner->SetupSettings({0, &level});
             spawner->Line()->SetupValues({0, &level});
@@ -185,14 +178,14 @@ public:
             em.AddComponent(spot, Parking::Occupied{placeholder});
 
         // Cars as the spawner makes them, a car length and a half apart.
-        const Cars::CarData& kind = *_content->CarRecords().front();
+        const Cars::CarData& kind = *content.CarRecords().front();
         auto& buffer =
             _world->GetExistingSystem<EntitiesExt::BeginFrameEntityCommandBufferSystem>()->ECB();
         for (int i = 0; i < cars; ++i) {
             Spawning::CarSpawner& spawner = *spawners[static_cast<std::size_t>(i % kLines)];
             const float z = lineLength - 4.0f - static_cast<float>(i / kLines) * 4.0f;
             auto* car =
-                Pooling::PoolingExt::Pool<Cars::Car>(_content->GameSettings().CarTemplate().Asset);
+                Pooling::PoolingExt::Pool<Cars::Car>(content.GameSettings().CarTemplate().Asset);
             car->InitAsInLine(kind);
             car->SetupMergeData(kind);
             car->SetPositionRotation({spawner.Position().x, 0, z}, glm::quat(1, 0, 0, 0));
@@ -206,10 +199,9 @@ public:
     }
     ~StressMap() {
         Pooling::PoolingExt::ForceDecommissionAll();
-        Persistence::RecordLookupExt::SetInstance(nullptr);
-        RuntimeSettings::Settings::Reset();
         _scene.reset();
         _world.reset();
+        _published.reset();
     }
 
     void Tick() {
@@ -220,9 +212,7 @@ public:
 private:
     ecs::SystemRegistry _registry;
     std::unique_ptr<ecs::World> _world;
-    std::unique_ptr<Content::ContentSet> _content;
-    std::unique_ptr<RuntimeSettings::SettingsManager> _settings;
-    std::unique_ptr<Persistence::RecordLookup> _lookup;
+    std::unique_ptr<Content::PublishedContent> _published;
     std::unique_ptr<scene::Scene> _scene;
 };
 

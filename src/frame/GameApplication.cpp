@@ -5,12 +5,10 @@
 #include <system_error>
 
 #include "content/ContentSet.h"
-#include "content/LoadedContent.h"
+#include "content/PublishedContent.h"
 #include "content/level/SceneFile.h"
 #include "content/loading/ContentLoader.h"
-#include "content/persistence/RecordLookup.h"
 #include "content/settings/IFrameRateControl.h"
-#include "content/settings/Settings.h"
 #include "content/settings/SettingsManager.h"
 #include "flow/PlayerProfile.h"
 #include "frame/ArchetypeLookup.h"
@@ -53,6 +51,10 @@ GameApplication::GameApplication(engine::Engine& engine)
         [this] { EntitiesExt::AutomaticCustomWorldBootstrap::Initialize(_engine); });
 }
 
+const Content::ContentSet* GameApplication::Content() const {
+    return _content ? &_content->Set() : nullptr;
+}
+
 GameApplication::~GameApplication() {
     Stop();
 }
@@ -90,16 +92,9 @@ void GameApplication::LoadScene() {
             if (d.Severity == Content::Severity::Error) Fail(d.ToString());
         return;
     }
-    _content = std::move(loaded.Records);
-
     // What the scene's objects reach at set-up: the settings, the records by id, the content.
-    _settings = std::make_unique<RuntimeSettings::SettingsManager>(
-        _content->GameSettings(), _content->UISettings(), _content->MonetizationSettings(),
-        _content->FXSettings(), _content->SFXSettings(), _frameRate.get());
-    _settings->Setup();
-    _recordLookup = std::make_unique<Persistence::RecordLookup>(_content->AllRecords());
-    _recordLookup->Setup();
-    Content::LoadedContent::SetCurrent(_content.get());
+    _content =
+        std::make_unique<Content::PublishedContent>(std::move(loaded.Records), _frameRate.get());
 
     const std::filesystem::path file = _contentFolder / Levels::MainScenePath;
     std::ifstream in(file, std::ios::binary);
@@ -107,7 +102,7 @@ void GameApplication::LoadScene() {
     if (in) text << in.rdbuf();
     if (!in) {
         Fail(file.string() + ": cannot read the main scene");
-        ReleaseContent();
+        _content.reset();
         return;
     }
     auto built = std::make_unique<scene::Scene>();
@@ -117,7 +112,7 @@ void GameApplication::LoadScene() {
     } catch (const scene::TemplateError& e) {
         Fail(e.what());
         built.reset();
-        ReleaseContent();
+        _content.reset();
         return;
     }
     _scene = std::move(built);
@@ -127,13 +122,6 @@ void GameApplication::LoadScene() {
     _lateUpdateHook = _engine.AddLoopCallback(engine::LoopPhase::LateUpdate, [this] {
         if (_scene) _scene->LateUpdate(engine::Time::DeltaTime());
     });
-}
-
-void GameApplication::ReleaseContent() {
-    Content::LoadedContent::SetCurrent(nullptr);
-    _recordLookup.reset();
-    if (_settings) RuntimeSettings::Settings::Reset();
-    _settings.reset();
 }
 
 void GameApplication::Stop() {
@@ -146,7 +134,6 @@ void GameApplication::Stop() {
     // Scene objects go first: their entities and subscriptions are released while the world
     // and the records they point at still exist.
     _scene.reset();
-    ReleaseContent();
     EntitiesExt::AutomaticCustomWorldBootstrap::Shutdown();
     _content.reset();
 }

@@ -23,14 +23,11 @@ class Scene;
 }
 namespace lotmerge::Content {
 class ContentSet;
-}
-namespace lotmerge::Persistence {
-class RecordLookup;
-}
+class PublishedContent;
+}  // namespace lotmerge::Content
 namespace lotmerge::RuntimeSettings {
-class SettingsManager;
 class IFrameRateControl;
-}  // namespace lotmerge::RuntimeSettings
+}
 
 namespace lotmerge {
 
@@ -58,21 +55,18 @@ public:
     const std::vector<std::string>& StartupErrors() const { return _startupErrors; }
     // The running scene and content; null before Start, after Stop or a failed start.
     scene::Scene* Scene() const { return _scene.get(); }
-    const Content::ContentSet* Content() const { return _content.get(); }
+    const Content::ContentSet* Content() const;
 
 private:
     void LoadScene();
     void Fail(std::string line);
-    void ReleaseContent();
 
     engine::Engine& _engine;
     std::filesystem::path _contentFolder = "content";
     bool _started = false;
     std::vector<std::string> _startupErrors;
     std::unique_ptr<RuntimeSettings::IFrameRateControl> _frameRate;
-    std::unique_ptr<Content::ContentSet> _content;
-    std::unique_ptr<RuntimeSettings::SettingsManager> _settings;
-    std::unique_ptr<Persistence::RecordLookup> _recordLookup;
+    std::unique_ptr<Content::PublishedContent> _content;
     std::unique_ptr<scene::Scene> _scene;
     std::uint64_t _updateHook = 0;
     std::uint64_t _lateUpdateHook = 0;

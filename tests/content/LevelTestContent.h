@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PublishedContent.h"
 #include "content/level/LevelSpawner.h"
 #include "content/level/SpawningAuthoring.h"
 #include "content/loading/ContentLoader.h"
@@ -104,13 +105,8 @@ protected:
         for (const std::string& l : loaded->Report.Lines())
             lines += "\n" + l;
         ASSERT_TRUE(loaded->Ok()) << lines;
-        Content::ContentSet& content = *loaded->Records;
-        settings = std::make_unique<RuntimeSettings::SettingsManager>(
-            content.GameSettings(), content.UISettings(), content.MonetizationSettings(),
-            content.FXSettings(), content.SFXSettings());
-        settings->Setup();
-        lookup = std::make_unique<Persistence::RecordLookup>(content.AllRecords());
-        lookup->Setup();
+        published = std::make_unique<Content::PublishedContent>(std::move(loaded->Records));
+        const Content::ContentSet& content = published->Set();
 
         auto& library = Templates::TemplateLibrary::Global();
         library.Put("map/spot", scene::Template::FromText(kSpotTemplate, "spot"));
@@ -134,15 +130,14 @@ protected:
     void TearDown() override {
         scene.reset();  // scene objects release their entities while the world exists
         world.reset();
-        lookup.reset();
-        RuntimeSettings::Settings::Reset();
+        published.reset();
         Templates::TemplateLibrary::Global().Clear();
     }
     void Tick() {
         engine::Time::BeginFrame(1.0f / 60.0f);
         world->Update();
     }
-    const Content::ContentSet& Content() const { return *loaded->Records; }
+    const Content::ContentSet& Content() const { return published->Set(); }
     const Levels::LevelData& Level(std::size_t i) const {
         return *Content().LevelList().AllLevels().at(i);
     }
@@ -154,8 +149,7 @@ protected:
     }
 
     std::unique_ptr<Content::LoadResult> loaded;
-    std::unique_ptr<RuntimeSettings::SettingsManager> settings;
-    std::unique_ptr<Persistence::RecordLookup> lookup;
+    std::unique_ptr<Content::PublishedContent> published;
     std::unique_ptr<ecs::World> world;
     std::unique_ptr<scene::Scene> scene;
     Pooling::GenericPooler* generic = nullptr;

@@ -18,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/ContentSet.h"
+#include "content/PublishedContent.h"
 #include "content/loading/ContentLoader.h"
 #include "content/loading/MemorySource.h"
 #include "content/persistence/RecordLookup.h"
@@ -196,13 +197,7 @@ public:
         input::Screen::Reset();
         Content::LoadResult loaded = Content::ContentLoader::Load(source);
         EXPECT_TRUE(loaded.Ok()) << ::testing::PrintToString(loaded.Report.Lines());
-        _content = std::move(loaded.Records);
-        _settings = std::make_unique<RuntimeSettings::SettingsManager>(
-            _content->GameSettings(), _content->UISettings(), _content->MonetizationSettings(),
-            _content->FXSettings(), _content->SFXSettings());
-        _settings->Setup();
-        _lookup = std::make_unique<Persistence::RecordLookup>(_content->AllRecords());
-        _lookup->Setup();
+        _content = std::make_unique<Content::PublishedContent>(std::move(loaded.Records));
         // What a fresh profile starts with, for the parts these systems use.
         Profile::PlayerProfile::ResetOnReload();
         Profile::PlayerProfile::SetSoftCurrency(0);
@@ -212,13 +207,11 @@ public:
         _scene.Instantiate(*Template(kGroundTemplate));
         _camera = _scene.Instantiate(*Template(kCameraTemplate)).GetComponent<render::Camera>();
         if (auto* purchase = World().GetExistingSystem<BuildingSpots::TryPurchaseBuildingSystem>())
-            purchase->SetSpawnTable(_content->Find<Tiering::EntityTier>("shops"));
+            purchase->SetSpawnTable(_content->Set().Find<Tiering::EntityTier>("shops"));
         Frame({});  // the clock and the camera entity start here
     }
     ~InteractionWorld() {
         Pooling::PoolingExt::ForceDecommissionAll();
-        Persistence::RecordLookupExt::SetInstance(nullptr);
-        RuntimeSettings::Settings::Reset();
         input::Pointer::Reset();
     }
     InteractionWorld(const InteractionWorld&) = delete;
@@ -261,7 +254,7 @@ public:
     scene::Scene& Scene() { return _scene; }
     template <typename T>
     const T& Record(const char* id) const {
-        const T* record = _content->Find<T>(id);
+        const T* record = _content->Set().Find<T>(id);
         EXPECT_NE(record, nullptr) << id;
         return *record;
     }
@@ -340,9 +333,7 @@ public:
 
 private:
     traffictest::MovementTimingWorld _world;
-    std::unique_ptr<Content::ContentSet> _content;
-    std::unique_ptr<RuntimeSettings::SettingsManager> _settings;
-    std::unique_ptr<Persistence::RecordLookup> _lookup;
+    std::unique_ptr<Content::PublishedContent> _content;
     std::map<const char*, std::shared_ptr<const scene::Template>> _templates;
     scene::Scene _scene;
     render::Camera* _camera = nullptr;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ContentSet.h"
+#include "content/PublishedContent.h"
 #include "content/loading/ContentLoader.h"
 #include "content/loading/MemorySource.h"
 #include "content/persistence/RecordLookup.h"
@@ -176,13 +177,7 @@ public:
         : _world(systems, std::move(extra)) {
         Content::LoadResult loaded = Content::ContentLoader::Load(source);
         EXPECT_TRUE(loaded.Ok()) << ::testing::PrintToString(loaded.Report.Lines());
-        _content = std::move(loaded.Records);
-        _settings = std::make_unique<RuntimeSettings::SettingsManager>(
-            _content->GameSettings(), _content->UISettings(), _content->MonetizationSettings(),
-            _content->FXSettings(), _content->SFXSettings());
-        _settings->Setup();
-        _lookup = std::make_unique<Persistence::RecordLookup>(_content->AllRecords());
-        _lookup->Setup();
+        _content = std::make_unique<Content::PublishedContent>(std::move(loaded.Records));
         Profile::PlayerProfile::ResetOnReload();
         Profile::PlayerProfile::ClearDayData();
         Profile::PlayerProfile::SetTutorialData({});
@@ -190,11 +185,7 @@ public:
         _scene.CreateObject("Poolers").AddComponent<Pooling::GenericPooler>();
         Tick();  // the clock runs from here on
     }
-    ~TrafficWorld() {
-        Pooling::PoolingExt::ForceDecommissionAll();
-        Persistence::RecordLookupExt::SetInstance(nullptr);
-        RuntimeSettings::Settings::Reset();
-    }
+    ~TrafficWorld() { Pooling::PoolingExt::ForceDecommissionAll(); }
 
     static constexpr float kDt = 0.125f;  // exact in binary
     void Tick(float dt = kDt) { _world.Tick(dt); }
@@ -207,10 +198,10 @@ public:
     ecs::EntityManager& Em() { return _world.Em(); }
     double Elapsed() const { return _world.Elapsed(); }
     scene::Scene& Scene() { return _scene; }
-    const Content::ContentSet& Records() const { return *_content; }
+    const Content::ContentSet& Records() const { return _content->Set(); }
     template <typename T>
     const T& Record(const char* id) const {
-        const T* record = _content->Find<T>(id);
+        const T* record = _content->Set().Find<T>(id);
         EXPECT_NE(record, nullptr) << id;
         return *record;
     }
@@ -247,8 +238,8 @@ public:
     // not on a spot (tests add what they need).
     Cars::Car& StandingCar(const char* kind, glm::vec3 position,
                            glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
-        auto* car =
-            Pooling::PoolingExt::Pool<Cars::Car>(_content->GameSettings().CarTemplate().Asset);
+        auto* car = Pooling::PoolingExt::Pool<Cars::Car>(
+            _content->Set().GameSettings().CarTemplate().Asset);
         EXPECT_NE(car, nullptr);
         car->SetupMergeData(Record<Cars::CarData>(kind));
         car->SetPositionRotation(position, rotation);
@@ -287,9 +278,7 @@ public:
 
 private:
     MovementTimingWorld _world;
-    std::unique_ptr<Content::ContentSet> _content;
-    std::unique_ptr<RuntimeSettings::SettingsManager> _settings;
-    std::unique_ptr<Persistence::RecordLookup> _lookup;
+    std::unique_ptr<Content::PublishedContent> _content;
     std::map<const char*, std::shared_ptr<const scene::Template>> _templates;
     Spawning::CarSpawnerSystem::SpawnPool _spawnPool;
     scene::Scene _scene;
