@@ -1,7 +1,11 @@
-// Path queries per second on a 100 x 100 m lot with 50 box obstacles (agent radius 0.5 m,
-// 0.2 m cells). Detour's own findPath + findStraightPath is the baseline; the path service adds
-// the nearest-polygon lookups of start and end, the queue and the callback.
+// Path queries per second. On a synthetic 100 x 100 m lot with 50 box obstacles (agent radius
+// 0.5 m, 0.2 m cells), and on every shipped map's baked graph, loaded from the content folder
+// as the game loads it, with the cars' own requests: from each road block to each parking spot
+// on the "car" graph. Detour's own findPath + findStraightPath is the baseline; the path service
+// adds the nearest-polygon lookups of start and end, the queue and the callback.
 
+#include "content/loading/ContentLoader.h"
+#include "content/records/MapData.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavBaker.h"
 #include "platform/nav/NavGraph.h"
@@ -11,8 +15,11 @@
 #include "platform/random/Random.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,6 +30,11 @@ using namespace lotmerge::nav;
 constexpr float kLotSize = 100.0f;
 constexpr int kObstacles = 50;
 constexpr int kPairs = 256;
+
+// The graph cars ask for (content/nav/agents.json) and the map elements they drive between.
+constexpr const char* kCarGraph = "car";
+constexpr const char* kRoadBlock = "map/road_block";
+constexpr const char* kParkingSpot = "map/parking_spot";
 
 BakeInput Lot() {
     BakeInput input;
@@ -48,7 +60,8 @@ BakeSettings Walker() {
 struct Scene {
     PathService service;
     GraphId graph;
-    std::vector<std::pair<glm::vec3, glm::vec3>> pairs;  // snapped, mutually reachable
+    std::string graphName;                               // what requesters ask for; empty: any
+    std::vector<std::pair<glm::vec3, glm::vec3>> pairs;  // mutually reachable
     int polygons = 0;
 };
 
@@ -81,21 +94,102 @@ Scene& TheScene() {
     return *scene;
 }
 
-void BM_DetourFindPathAndStraightPath(benchmark::State& state) {
-    Scene& scene = TheScene();
+std::string Show(glm::vec3 p) {
+    return fmt::format("({}, {}, {})", p.x, p.y, p.z);
+}
+
+// One scene per shipped map, or the first fault found, naming the file or map and what is wrong.
+struct ShippedScenes {
+    std::vector<std::pair<std::string, std::unique_ptr<Scene>>> maps;  // by map id
+    std::string error;
+};
+
+ShippedScenes LoadShippedMaps() {
+    ShippedScenes out;
+    const Content::LoadResult loaded =
+        Content::ContentLoader::LoadDirectory(LOTMERGE_SOURCE_DIR "/content");
+    if (!loaded.Ok()) {
+        for (const std::string& line : loaded.Report.Lines())
+            out.error += line + "\n";
+        return out;
+    }
+    for (const auto& map : loaded.Records->MapRecords()) {
+        const std::string& id = map->StringId();
+        const std::string source = map->GraphAsset().Path.empty() ? id : map->GraphAsset().Path;
+        auto scene = std::make_unique<Scene>();
+        scene->graphName = kCarGraph;
+        std::vector<GraphId> ids;
+        if (map->Graph().empty()) {
+            out.error = fmt::format("map {}: no navigation graph", id);
+            return out;
+        }
+        if (const GraphLoadResult added = scene->service.AddGraphs(map->Graph(), source, ids);
+            !added.Ok()) {
+            out.error = added.error;
+            return out;
+        }
+        const NavGraph* car = nullptr;
+        for (GraphId g : ids)
+            if (const NavGraph* graph = scene->service.FindGraph(g); graph->Name() == kCarGraph)
+                car = graph;
+        if (car == nullptr) {
+            out.error = fmt::format("{}: no graph named '{}'", source, kCarGraph);
+            return out;
+        }
+        scene->graph = car->Id();
+        scene->polygons = car->PolygonCount();
+
+        std::vector<const Levels::MapElementData*> blocks, spots;
+        for (const Levels::MapElementData& e : map->Elements()) {
+            if (e.Template.Path == kRoadBlock) blocks.push_back(&e);
+            if (e.Template.Path == kParkingSpot) spots.push_back(&e);
+        }
+        if (blocks.empty() || spots.empty()) {
+            out.error = fmt::format("map {}: {} road blocks and {} parking spots, need one of each",
+                                    id, blocks.size(), spots.size());
+            return out;
+        }
+        PathRequester requester(scene->service);
+        requester.SetGraphName(kCarGraph);
+        std::string failure;
+        requester.SetCallback([&](Path& p) { failure = p.Error() ? p.ErrorMessage() : ""; });
+        for (const Levels::MapElementData* block : blocks) {
+            for (const Levels::MapElementData* spot : spots) {
+                requester.StartPath(block->Position, spot->Position);
+                scene->service.Update();
+                if (!failure.empty()) {
+                    out.error = fmt::format("map {}: no car path from '{}' {} to '{}' {}: {}", id,
+                                            block->Name, Show(block->Position), spot->Name,
+                                            Show(spot->Position), failure);
+                    return out;
+                }
+                scene->pairs.emplace_back(block->Position, spot->Position);
+            }
+        }
+        out.maps.emplace_back(id, std::move(scene));
+    }
+    if (out.maps.empty()) out.error = "content: no maps";
+    return out;
+}
+
+void DetourFindPathAndStraightPath(benchmark::State& state, const Scene& scene) {
     const NavGraph& graph = *scene.service.FindGraph(scene.graph);
     const dtNavMeshQuery& query = graph.DetourQuery();
-    const float ext[3] = {3, 3, 3};
+    const glm::vec3 ext = scene.service.Settings().searchExtents;
     struct Refs {
         dtPolyRef a, b;
         float pa[3], pb[3];
     };
     std::vector<Refs> refs;
     for (const auto& [a, b] : scene.pairs) {
+        glm::vec3 pa, pb;
         Refs r{};
-        const float ca[3] = {a.x, a.y, a.z}, cb[3] = {b.x, b.y, b.z};
-        query.findNearestPoly(ca, ext, &graph.Filter(), &r.a, r.pa);
-        query.findNearestPoly(cb, ext, &graph.Filter(), &r.b, r.pb);
+        graph.FindNearest(a, ext, r.a, pa);
+        graph.FindNearest(b, ext, r.b, pb);
+        for (int k = 0; k < 3; ++k) {
+            r.pa[k] = pa[k];
+            r.pb[k] = pb[k];
+        }
         refs.push_back(r);
     }
     std::vector<dtPolyRef> polys(512);
@@ -111,15 +205,15 @@ void BM_DetourFindPathAndStraightPath(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["polygons"] = scene.polygons;
+    state.counters["pairs"] = static_cast<double>(scene.pairs.size());
 }
-BENCHMARK(BM_DetourFindPathAndStraightPath);
 
 // What a request costs Detour when the start and end are positions, not polygons.
-void BM_DetourWithNearestPolygons(benchmark::State& state) {
-    Scene& scene = TheScene();
+void DetourWithNearestPolygons(benchmark::State& state, const Scene& scene) {
     const NavGraph& graph = *scene.service.FindGraph(scene.graph);
     const dtNavMeshQuery& query = graph.DetourQuery();
-    const float ext[3] = {3, 3, 3};
+    const glm::vec3 e = scene.service.Settings().searchExtents;
+    const float ext[3] = {e.x, e.y, e.z};
     std::vector<dtPolyRef> polys(512);
     std::vector<float> corners(3 * 256);
     std::size_t i = 0;
@@ -137,12 +231,11 @@ void BM_DetourWithNearestPolygons(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DetourWithNearestPolygons);
 
 // One requester, one request per Update, as a single moving object sees it.
-void BM_PathServiceRequest(benchmark::State& state) {
-    Scene& scene = TheScene();
+void PathServiceRequest(benchmark::State& state, Scene& scene) {
     PathRequester requester(scene.service);
+    requester.SetGraphName(scene.graphName);
     std::size_t corners = 0;
     requester.SetCallback([&](Path& p) { corners += p.Waypoints().size(); });
     std::size_t i = 0;
@@ -153,6 +246,23 @@ void BM_PathServiceRequest(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(corners);
     state.SetItemsProcessed(state.iterations());
+    if (state.iterations() > 0)
+        state.counters["corners"] =
+            static_cast<double>(corners) / static_cast<double>(state.iterations());
+}
+
+void BM_DetourFindPathAndStraightPath(benchmark::State& state) {
+    DetourFindPathAndStraightPath(state, TheScene());
+}
+BENCHMARK(BM_DetourFindPathAndStraightPath);
+
+void BM_DetourWithNearestPolygons(benchmark::State& state) {
+    DetourWithNearestPolygons(state, TheScene());
+}
+BENCHMARK(BM_DetourWithNearestPolygons);
+
+void BM_PathServiceRequest(benchmark::State& state) {
+    PathServiceRequest(state, TheScene());
 }
 BENCHMARK(BM_PathServiceRequest);
 
@@ -190,3 +300,32 @@ void BM_BakeLot(benchmark::State& state) {
 BENCHMARK(BM_BakeLot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The shipped maps are only known once the content is read, so their benchmarks are
+// registered here, one of each kind per map, named after the map's id.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    log::SetConsoleEnabled(false);
+    // Kept to the end of the run; the benchmarks hold references into it.
+    static ShippedScenes shipped = LoadShippedMaps();
+    if (!shipped.error.empty()) {
+        std::fprintf(stderr, "bench_nav: the shipped maps cannot be benchmarked:\n%s\n",
+                     shipped.error.c_str());
+        return 1;
+    }
+    for (auto& [id, scene] : shipped.maps) {
+        Scene* s = scene.get();
+        benchmark::RegisterBenchmark(
+            ("BM_ShippedDetourFindPathAndStraightPath/" + id).c_str(),
+            [s](benchmark::State& st) { DetourFindPathAndStraightPath(st, *s); });
+        benchmark::RegisterBenchmark(
+            ("BM_ShippedDetourWithNearestPolygons/" + id).c_str(),
+            [s](benchmark::State& st) { DetourWithNearestPolygons(st, *s); });
+        benchmark::RegisterBenchmark(("BM_ShippedPathServiceRequest/" + id).c_str(),
+                                     [s](benchmark::State& st) { PathServiceRequest(st, *s); });
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
