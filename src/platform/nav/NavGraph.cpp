@@ -5,6 +5,7 @@
 #include <DetourAlloc.h>
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace lotmerge::nav {
@@ -47,6 +48,11 @@ std::unique_ptr<NavGraph> NavGraph::Create(GraphId id, GraphRecord record,
         error = fmt::format("Detour refused the tile (status 0x{:08x})", status);
         return nullptr;
     }
+    for (int i = 0; i < graph->_mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh&>(*graph->_mesh).getTile(i);
+        if (tile != nullptr && tile->header != nullptr)
+            graph->_walkableClimb = std::max(graph->_walkableClimb, tile->header->walkableClimb);
+    }
     if (const dtStatus status = graph->_query->init(graph->_mesh.get(), maxSearchNodes);
         dtStatusFailed(status)) {
         error = fmt::format("Detour could not set up path search (status 0x{:08x})", status);
@@ -61,8 +67,18 @@ NavGraph::~NavGraph() {
     _mesh.reset();
 }
 
-bool NavGraph::FindNearest(glm::vec3 p, glm::vec3 halfExtents, dtPolyRef& ref,
-                           glm::vec3& point) const {
+namespace {
+
+// Most points asked about lie on or just above the mesh. A small box around them holds a few
+// polygons instead of dozens, and its answer is the one the caller's box would give whenever
+// it is nearer than any polygon outside the small box can be under Detour's measure: straight
+// distance beside a polygon, vertical distance less the climb above one.
+constexpr float kNearHalfExtent = 0.75f;
+
+}  // namespace
+
+bool NavGraph::NearestIn(glm::vec3 p, glm::vec3 halfExtents, dtPolyRef& ref,
+                         glm::vec3& point) const {
     const float center[3] = {p.x, p.y, p.z};
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     float nearest[3] = {p.x, p.y, p.z};
@@ -73,6 +89,17 @@ bool NavGraph::FindNearest(glm::vec3 p, glm::vec3 halfExtents, dtPolyRef& ref,
     }
     point = {nearest[0], nearest[1], nearest[2]};
     return true;
+}
+
+bool NavGraph::FindNearest(glm::vec3 p, glm::vec3 halfExtents, dtPolyRef& ref,
+                           glm::vec3& point) const {
+    const float certain = kNearHalfExtent - _walkableClimb;
+    if (certain > 0.0f && halfExtents.x > kNearHalfExtent && halfExtents.y > kNearHalfExtent &&
+        halfExtents.z > kNearHalfExtent && NearestIn(p, glm::vec3(kNearHalfExtent), ref, point)) {
+        const glm::vec3 d = point - p;
+        if (d.x * d.x + d.y * d.y + d.z * d.z < certain * certain) return true;
+    }
+    return NearestIn(p, halfExtents, ref, point);
 }
 
 }  // namespace lotmerge::nav

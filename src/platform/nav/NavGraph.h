@@ -44,6 +44,7 @@ public:
 
 private:
     NavGraph() = default;
+    bool NearestIn(glm::vec3 p, glm::vec3 halfExtents, dtPolyRef& ref, glm::vec3& point) const;
 
     struct MeshDeleter {
         void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
@@ -57,6 +58,7 @@ private:
     AgentParams _agent;
     std::uint64_t _geometryHash = 0;
     int _polygonCount = 0;
+    float _walkableClimb = 0.0f;  // the highest of its tiles', metres
     glm::vec3 _boundsMin{0.0f};
     glm::vec3 _boundsMax{0.0f};
     std::unique_ptr<dtNavMesh, MeshDeleter> _mesh;

@@ -7,6 +7,7 @@
 #include "platform/nav/PathRequester.h"
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -167,6 +168,39 @@ TEST_F(PathServiceTest, StartOffTheMeshIsSnappedToTheNearestMeshPoint) {
     const glm::vec3 end = into.waypoints.back();
     EXPECT_LT(end.x, kKiosk.min.x);
     EXPECT_GT(end.x, kKiosk.min.x - 1.0f);
+}
+
+// The nearest point is first looked for in a small box; it must always be the answer that one
+// search in the whole box gives, on the mesh, beside it, inside the kiosk, above and below.
+TEST_F(PathServiceTest, NearestPointIsWhatOneSearchInTheWholeBoxFinds) {
+    const std::vector<GraphId> ids = _service.Graphs();
+    ASSERT_FALSE(ids.empty());
+    const NavGraph& graph = *_service.FindGraph(ids.front());
+    const glm::vec3 extents{3.0f, 3.0f, 3.0f};
+    int onMesh = 0;
+    for (float y : {-1.0f, 0.0f, 0.25f, 0.55f, 0.7f, 1.2f, 2.5f}) {
+        for (float x = -2.0f; x <= 32.0f; x += 0.37f) {
+            for (float z = -2.0f; z <= 32.0f; z += 0.41f) {
+                const glm::vec3 p{x, y, z};
+                dtPolyRef ref = 0;
+                glm::vec3 point{0.0f};
+                const bool found = graph.FindNearest(p, extents, ref, point);
+
+                const float center[3] = {p.x, p.y, p.z};
+                const float half[3] = {extents.x, extents.y, extents.z};
+                dtPolyRef wideRef = 0;
+                float wide[3] = {p.x, p.y, p.z};
+                graph.DetourQuery().findNearestPoly(center, half, &graph.Filter(), &wideRef, wide);
+                ASSERT_EQ(found, wideRef != 0) << x << ", " << y << ", " << z;
+                if (!found) continue;
+                ASSERT_EQ(ref, wideRef) << x << ", " << y << ", " << z;
+                ASSERT_EQ(point, glm::vec3(wide[0], wide[1], wide[2]))
+                    << x << ", " << y << ", " << z;
+                if (glm::length(point - p) < 0.5f) ++onMesh;
+            }
+        }
+    }
+    EXPECT_GT(onMesh, 1000);  // the shortcut was taken, not only the wide search
 }
 
 TEST_F(PathServiceTest, CallbackRunsOnlyInsideUpdateOnTheMainThread) {
