@@ -208,10 +208,11 @@ SystemTypeInfo MakeSystemTypeInfo() {
 
 #define LOTMERGE_CONCAT_INNER(a, b) a##b
 #define LOTMERGE_CONCAT(a, b) LOTMERGE_CONCAT_INNER(a, b)
-// Registers a system type with the program's system registry (one line in its .cpp).
-#define LOTMERGE_REGISTER_SYSTEM(...)                                        \
-    static const bool LOTMERGE_CONCAT(lotmergeSystemRegistered_, __LINE__) = \
-        ::lotmerge::ecs::SystemRegistry::Global().Add(                       \
+// Registers a system type with the program's system registry (one line in its .cpp). Named by
+// counter, not line: a unity batch puts several .cpp files into one translation unit.
+#define LOTMERGE_REGISTER_SYSTEM(...)                                           \
+    static const bool LOTMERGE_CONCAT(lotmergeSystemRegistered_, __COUNTER__) = \
+        ::lotmerge::ecs::SystemRegistry::Global().Add(                          \
             ::lotmerge::ecs::MakeSystemTypeInfo<__VA_ARGS__>())
 
 }  // namespace lotmerge::ecs

@@ -50,11 +50,12 @@ private:
 
 }  // namespace lotmerge::scene
 
-// Registers a default-constructible component type in the global registry at start-up.
+// Registers a default-constructible component type in the global registry at start-up. Named by
+// counter, not line, so that two registrations in one unity batch never clash.
 #define LOTMERGE_COMPONENT_CONCAT_INNER(a, b) a##b
 #define LOTMERGE_COMPONENT_CONCAT(a, b) LOTMERGE_COMPONENT_CONCAT_INNER(a, b)
-#define LOTMERGE_REGISTER_COMPONENT(Type, Name)                                             \
-    namespace {                                                                             \
-    [[maybe_unused]] const bool LOTMERGE_COMPONENT_CONCAT(lotmergeComponentReg, __LINE__) = \
-        ::lotmerge::scene::ComponentRegistry::Global().Register<Type>(Name);                \
+#define LOTMERGE_REGISTER_COMPONENT(Type, Name)                                                \
+    namespace {                                                                                \
+    [[maybe_unused]] const bool LOTMERGE_COMPONENT_CONCAT(lotmergeComponentReg, __COUNTER__) = \
+        ::lotmerge::scene::ComponentRegistry::Global().Register<Type>(Name);                   \
     }
