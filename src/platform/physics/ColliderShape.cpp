@@ -2,15 +2,9 @@
 
 #include <cmath>
 
+#include "platform/physics/Geometry.h"
+
 namespace lotmerge::physics {
-
-namespace {
-
-bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
 
 ColliderShape ColliderShape::Box(const glm::vec3& halfExtents, const glm::vec3& center) {
     ColliderShape s;
@@ -40,10 +34,10 @@ ColliderShape ColliderShape::Capsule(float radius, float height, Axis axis,
 }
 
 std::string ColliderShape::Problem() const {
-    if (!IsFinite(center)) return "center is not finite";
+    if (!geometry::IsFinite(center)) return "center is not finite";
     switch (kind) {
         case ShapeKind::Box:
-            if (!IsFinite(halfExtents)) return "half extents are not finite";
+            if (!geometry::IsFinite(halfExtents)) return "half extents are not finite";
             if (halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f) {
                 return "half extents must not be negative";
             }

@@ -17,18 +17,14 @@ constexpr float kTinySqr = 1e-24f;
 // Stands in for 1/0 in slab tests; finite, so a zero offset never makes a NaN.
 constexpr float kHugeInverse = 1e30f;
 
-bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 std::string PoseProblem(const Pose& pose) {
-    if (!IsFinite(pose.position)) return "position is not finite";
+    if (!geometry::IsFinite(pose.position)) return "position is not finite";
     const glm::quat& q = pose.rotation;
     if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) {
         return "rotation is not finite";
     }
     if (glm::dot(q, q) <= kTinySqr) return "rotation is zero";
-    if (!IsFinite(pose.scale)) return "scale is not finite";
+    if (!geometry::IsFinite(pose.scale)) return "scale is not finite";
     return {};
 }
 
@@ -266,8 +262,8 @@ std::size_t CollisionWorld::Cast(const glm::vec3& origin, float radius, const gl
                                  float maxDistance, std::span<RaycastHit> hits, LayerMask layerMask,
                                  QueryTriggers triggers) const {
     if (hits.empty() || layerMask == 0) return 0;
-    if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(radius) || radius < 0.0f ||
-        std::isnan(maxDistance) || maxDistance < 0.0f) {
+    if (!geometry::IsFinite(origin) || !geometry::IsFinite(direction) || !std::isfinite(radius) ||
+        radius < 0.0f || std::isnan(maxDistance) || maxDistance < 0.0f) {
         return 0;
     }
     const std::uint64_t filter =
@@ -327,7 +323,7 @@ std::size_t CollisionWorld::OverlapSphere(const glm::vec3& center, float radius,
                                           std::span<OverlapHit> hits, LayerMask layerMask,
                                           QueryTriggers triggers) const {
     if (hits.empty() || layerMask == 0) return 0;
-    if (!IsFinite(center) || !std::isfinite(radius) || radius < 0.0f) return 0;
+    if (!geometry::IsFinite(center) || !std::isfinite(radius) || radius < 0.0f) return 0;
     const std::uint64_t filter =
         std::uint64_t{layerMask} |
         (triggers == QueryTriggers::Collide ? std::uint64_t{layerMask} << 32 : 0);

@@ -6,6 +6,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
+#include <cmath>
+
 #include "platform/physics/Aabb.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/Types.h"
@@ -31,6 +33,11 @@ struct ShapeHit {
 };
 
 namespace geometry {
+
+// Whether all three components are finite: the first check on every vector from outside.
+inline bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Places a local shape by a pose: scale on the local axes, then rotation, then position. A box
 // scales per axis; a sphere by the largest scale; a capsule's height by its axis' scale and its
