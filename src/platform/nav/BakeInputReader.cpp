@@ -1,6 +1,7 @@
 #include "platform/nav/BakeInputReader.h"
 
 #include "platform/nav/GraphFile.h"
+#include "platform/nav/Limits.h"
 #include "platform/nav/NavBaker.h"
 
 #include <fmt/core.h>
@@ -15,8 +16,6 @@ namespace lotmerge::nav {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr double kMaxCoordinate = 1.0e5;
 
 std::string Escape(std::string_view key) {
     std::string out;
@@ -121,8 +120,9 @@ public:
         for (std::size_t i = 0; i < 3; ++i) {
             if (!value[i].is_number()) return Fail(place, "expected [x, y, z], three numbers");
             const double d = value[i].get<double>();
-            if (!std::isfinite(d) || std::fabs(d) > kMaxCoordinate) {
-                return Fail(place, fmt::format("coordinate {} is beyond {} m", d, kMaxCoordinate));
+            if (!std::isfinite(d) || std::fabs(d) > kMaxBakeCoordinate) {
+                return Fail(place,
+                            fmt::format("coordinate {} is beyond {} m", d, kMaxBakeCoordinate));
             }
             out[static_cast<glm::length_t>(i)] = static_cast<float>(d);
         }

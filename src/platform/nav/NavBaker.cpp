@@ -1,6 +1,7 @@
 #include "platform/nav/NavBaker.h"
 
 #include "platform/nav/GraphFile.h"
+#include "platform/nav/Limits.h"
 #include "platform/nav/TileValidator.h"
 
 #include <DetourAlloc.h>
@@ -28,14 +29,13 @@ namespace {
 
 // Raise when the bake changes so that every mesh baked before counts as stale.
 constexpr std::uint32_t kBakerVersion = 1;
-constexpr float kMaxCoordinate = 1.0e5f;
 // A bigger grid would take minutes and gigabytes; such a map wants a coarser cell size.
 constexpr long long kMaxGridCells = 4096LL * 4096LL;
 constexpr unsigned short kWalkableFlag = 1;
 
 bool Usable(glm::vec3 v) {
     for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxCoordinate) return false;
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxBakeCoordinate) return false;
     }
     return true;
 }
@@ -43,7 +43,7 @@ bool Usable(glm::vec3 v) {
 std::string CheckBox(const Box& box, const char* kind, std::size_t index) {
     if (!Usable(box.min) || !Usable(box.max)) {
         return fmt::format("{} {}: corners are not finite within {} m", kind, index,
-                           kMaxCoordinate);
+                           kMaxBakeCoordinate);
     }
     for (int axis = 0; axis < 3; ++axis) {
         if (!(box.min[axis] < box.max[axis])) {
@@ -317,7 +317,8 @@ TileBake BakeTile(const BakeInput& input, const Soup& soup, const BakeSettings& 
 std::string ValidateBakeInput(const BakeInput& input) {
     for (std::size_t i = 0; i < input.vertices.size(); ++i) {
         if (!Usable(input.vertices[i])) {
-            return fmt::format("vertex {}: not a finite position within {} m", i, kMaxCoordinate);
+            return fmt::format("vertex {}: not a finite position within {} m", i,
+                               kMaxBakeCoordinate);
         }
     }
     for (std::size_t i = 0; i < input.triangles.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/nav/GraphFile.h"
+#include "platform/nav/Limits.h"
 #include "platform/nav/NavGraph.h"
 #include "platform/nav/Path.h"
 #include "platform/nav/PathRequester.h"
@@ -18,12 +19,9 @@ static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "Detour is built with 32
 
 namespace {
 
-// Positions beyond this are garbage; Detour turns them into tile indices.
-constexpr float kMaxCoordinate = 1.0e6f;
-
 bool IsUsablePosition(glm::vec3 p) {
     for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(p[i]) || std::fabs(p[i]) > kMaxCoordinate) return false;
+        if (!std::isfinite(p[i]) || std::fabs(p[i]) > kMaxGraphCoordinate) return false;
     }
     return true;
 }
@@ -223,7 +221,7 @@ void PathService::Search(const PathRequester& requester, Path& path) {
     const glm::vec3 ext = _settings.searchExtents;
     if (!IsUsablePosition(start) || !IsUsablePosition(end)) {
         path.Fail(fmt::format("start {} or destination {} is not a finite position within {} m",
-                              Show(start), Show(end), kMaxCoordinate));
+                              Show(start), Show(end), kMaxGraphCoordinate));
         return;
     }
     if (_graphs.empty()) {

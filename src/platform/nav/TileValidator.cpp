@@ -1,5 +1,7 @@
 #include "platform/nav/TileValidator.h"
 
+#include "platform/nav/Limits.h"
+
 #include <DetourNavMesh.h>
 #include <fmt/core.h>
 
@@ -12,8 +14,6 @@ namespace {
 
 // Far beyond any lot; keeps every count product and Detour's int offsets far from overflow.
 constexpr std::int64_t kMaxCount = 1 << 22;
-// Coordinates beyond this are garbage rather than a map (metres).
-constexpr float kMaxCoordinate = 1.0e6f;
 // Detour walks its tile grid in steps of the tile size around each query box; a tile smaller
 // than this would turn one nearest-point query into millions of steps.
 constexpr float kMinTileExtent = 0.1f;
@@ -31,7 +31,7 @@ T ReadAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
 
 bool Finite3(const float* v) {
     for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxCoordinate) return false;
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxGraphCoordinate) return false;
     }
     return true;
 }
@@ -108,7 +108,7 @@ std::string CheckHeader(const dtMeshHeader& h, std::size_t size) {
     }
     const float agent[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb};
     for (float v : agent) {
-        if (!std::isfinite(v) || v < 0.0f || v > kMaxCoordinate) {
+        if (!std::isfinite(v) || v < 0.0f || v > kMaxGraphCoordinate) {
             return "tile agent dimensions are not finite non-negative lengths";
         }
     }
