@@ -31,11 +31,6 @@ using SignalsFramework::SignalExt;
 
 constexpr const char* kLevelChangedName = "GM.LevelChangedData";
 
-std::string ElementLabel(const MapElementData& data, std::size_t index) {
-    return data.Name.empty() ? fmt::format("#{}", index)
-                             : fmt::format("#{} '{}'", index, data.Name);
-}
-
 }  // namespace
 
 LevelSpawner::LevelSpawner()
@@ -171,7 +166,7 @@ void LevelSpawner::PlaceMap(const LevelData& level) {
         if (!element) {
             // Handed out but unusable: give it straight back rather than leak it in use.
             if (pooled) pooled->Decommission();
-            log::Error("LevelSpawner:: Map '{}' element {}: template '{}' gives no map element",
+            log::Error("LevelSpawner:: Map '{}' {}: template '{}' gives no map element",
                        map->StringId(), ElementLabel(data, i), data.Template.Path);
             continue;
         }

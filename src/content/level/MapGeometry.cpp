@@ -30,11 +30,6 @@ std::string PathBelow(const scene::SceneObject& root, const scene::SceneObject& 
     return path.empty() ? "." : path;
 }
 
-std::string ElementLabel(const MapElementData& data, std::size_t index) {
-    return data.Name.empty() ? fmt::format("element #{}", index)
-                             : fmt::format("element #{} '{}'", index, data.Name);
-}
-
 }  // namespace
 
 std::shared_ptr<const scene::Template> ReadContentTemplate(const Content::ContentSource& source,

@@ -1,6 +1,7 @@
 #pragma once
 // One element of a map: the template placed when the level loads and where it goes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,5 +22,9 @@ struct MapElementData {
     std::int32_t CustomId = NoId;                // id within the map, links spots to save records
     std::string Name;                            // the designer's name for it, for messages
 };
+
+// How messages name the element at `index` of its map: "element #3", or "element #3 'exit'"
+// when the designer named it.
+std::string ElementLabel(const MapElementData& data, std::size_t index);
 
 }  // namespace lotmerge::Levels
