@@ -261,7 +261,7 @@ const std::vector<BrokenCase> kCases = {
      "sfx.json, fx.json, monetization.json); it is ignored"},
 };
 
-class BrokenContentTest : public testing::TestWithParam<BrokenCase> {};
+class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenContentTest, ReportsTheFaultWithFileAndPlace) {
     const BrokenCase& c = GetParam();
@@ -284,8 +284,8 @@ TEST_P(BrokenContentTest, ReportsTheFaultWithFileAndPlace) {
     EXPECT_EQ(result.Ok(), c.errors == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BrokenCase>& param) {
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BrokenCase>& param) {
                              return std::string(param.param.name);
                          });
 

@@ -65,8 +65,6 @@ struct SchemaCase {
 
 class PlayerDataFormatDamage : public ::testing::TestWithParam<SchemaCase> {};
 
-}  // namespace
-
 TEST(PlayerDataFormat, RoundTripsEveryValue) {
     for (PlayerData d : {SampleProfile(), PlayerData()}) {
         const auto bytes = SaveBytes(d);
@@ -247,4 +245,5 @@ TEST(ColorSerializationSurrogate, CarriesAColourThroughTheSerializerOnceSelected
     EXPECT_EQ(bf.DeserializeValue<engine::Color>(back, inner), c);
 }
 
+}  // namespace
 }  // namespace lotmerge::flowtest

@@ -13,18 +13,12 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/physics/NearExpect.h"
 
 namespace lotmerge::physics {
 namespace {
 
-constexpr float kEps = 1e-4f;
 const glm::vec3 kRight{1, 0, 0};
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = kEps) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
 
 ColliderDesc Desc(const ColliderShape& shape, const glm::vec3& position, std::uint32_t layer = 0,
                   std::uint64_t user = 0) {

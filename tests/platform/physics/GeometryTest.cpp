@@ -10,10 +10,10 @@
 #include <cmath>
 #include <random>
 
+#include "platform/physics/NearExpect.h"
+
 namespace lotmerge::physics {
 namespace {
-
-constexpr float kEps = 1e-4f;
 
 WorldShape Place(const ColliderShape& shape, const glm::vec3& position = glm::vec3(0.0f),
                  const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
@@ -23,12 +23,6 @@ WorldShape Place(const ColliderShape& shape, const glm::vec3& position = glm::ve
 
 glm::quat AboutY(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
-}
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = kEps) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
 }
 
 float Distance(const WorldShape& s, const glm::vec3& p) {

@@ -38,8 +38,6 @@ protected:
     fs::path _dir;
 };
 
-}  // namespace
-
 using ReplaceFile = ScratchFolder;
 
 TEST_F(ReplaceFile, CreatesAndReplacesTheWholeFile) {
@@ -141,4 +139,5 @@ TEST(DataFolder, FollowsXdgDataHomeAndTheOverride) {
     }
 }
 
+}  // namespace
 }  // namespace lotmerge::storagetest
