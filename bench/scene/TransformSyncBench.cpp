@@ -13,12 +13,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "common/SystemsWorld.h"
 #include "frame/Components.h"
-#include "frame/CustomBootstrap.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
-#include "platform/ecs/PlatformSystems.h"
-#include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "support/SyncPositionToEntitySystem.h"
 #include "support/SyncPositionToTransformSystem.h"
@@ -41,13 +39,7 @@ public:
     }
 };
 
-const std::vector<std::string> kSystems = {"EntitiesExt.BeforeSimulationGroup",
-                                           "EntitiesExt.AfterSimulationGroup",
-                                           "EntitiesExt.BeginFrameGroup",
-                                           "EntitiesExt.NextFrameEntityCommandBufferSystem",
-                                           "EntitiesExt.BeginFrameEntityCommandBufferSystem",
-                                           "EntitiesExt.AfterSimulationEntityCommandBufferSystem",
-                                           "HybridTransformations.TransformContainer",
+const std::vector<std::string> kSystems = {"HybridTransformations.TransformContainer",
                                            "HybridTransformations.SyncPositionToEntitySystem",
                                            "HybridTransformations.SyncRotationToEntitySystem",
                                            "HybridTransformations.SyncPositionToTransformSystem",
@@ -64,19 +56,9 @@ glm::quat RotationAt(int i, int pass) {
 }
 
 // The world with the sync systems and kObjects bridged scene objects of the given components.
-class SyncedObjects {
+class SyncedObjects : public testing::SystemsWorld {
 public:
-    explicit SyncedObjects(const std::vector<std::string>& components) {
-        log::SetConsoleEnabled(false);
-        ecs::RegisterPlatformSystems(_registry);
-        for (const std::string& name : kSystems)
-            _registry.Add(*ecs::SystemRegistry::Global().Find(name));
-        EntitiesExt::CustomBootstrap bootstrap;
-        bootstrap.SetLoadProfile(false);
-        bootstrap.SetRegistry(_registry);
-        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-        _world = bootstrap.TakeWorld();
-
+    explicit SyncedObjects(const std::vector<std::string>& components) : SystemsWorld(kSystems) {
         _scene = std::make_unique<scene::Scene>();
         _objects.reserve(kObjects);
         _entities.reserve(kObjects);
@@ -89,24 +71,13 @@ public:
             _objects.push_back(&o.GetTransform());
             _entities.push_back(o.GetComponent<EntityBehaviour>()->Entity());
         }
-        _world->Update();
-    }
-    ~SyncedObjects() {
-        _scene.reset();
-        _world.reset();
+        World().Update();
     }
 
-    template <typename S>
-    S& System() {
-        return *_world->GetExistingSystem<S>();
-    }
-    ecs::EntityManager& Em() { return _world->EntityManager(); }
     const std::vector<scene::Transform*>& Objects() const { return _objects; }
     const std::vector<ecs::Entity>& Entities() const { return _entities; }
 
 private:
-    ecs::SystemRegistry _registry;
-    std::unique_ptr<ecs::World> _world;
     std::unique_ptr<scene::Scene> _scene;
     std::vector<scene::Transform*> _objects;
     std::vector<ecs::Entity> _entities;

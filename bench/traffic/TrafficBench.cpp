@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/SettingsSource.h"
 #include "content/ContentSet.h"
 #include "content/PublishedContent.h"
 #include "content/loading/ContentLoader.h"
 #include "content/loading/MemorySource.h"
 #include "frame/Components.h"
-#include "frame/CustomBootstrap.h"
-#include "platform/ecs/PlatformSystems.h"
-#include "platform/engine/Time.h"
-#include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "support/GenericPooler.h"
@@ -26,8 +23,10 @@
 #include "traffic/Car.h"
 #include "traffic/CarLine.h"
 #include "traffic/CarSpawner.h"
+#include "traffic/MovementTimingWorld.h"
 #include "traffic/ParkingSpot.h"
 #include "traffic/RoadBlock.h"
+#include "traffic/TrafficSystems.h"
 
 namespace lotmerge {
 namespace {
@@ -37,15 +36,13 @@ constexpr int kSpots = 2000;
 constexpr float kDt = 1.0f / 60.0f;
 
 Content::MemorySource StressContent() {
-    Content::MemorySource source("bench");
-    source.Set("settings/game.json", R"({
+    Content::MemorySource source = testing::SettingsSource(R"({
   "carTemplate": "car", "carTable": "car_table",
   "carMask": "mask_cars", "obstacleMask": "mask_cars", "roadBlockMask": "mask_road_blocks",
   "rewardDetectionMask": "mask_cars", "buildingMask": "mask_cars", "dragMask": "mask_cars",
   "groundDragMask": "mask_cars", "mergeMask": "mask_cars"
-})");
-    for (const char* file : {"ui", "sfx", "fx", "monetization"})
-        source.Set(std::string("settings/") + file + ".json", "{}");
+})",
+                                                           "bench");
     source.Set("records/all.json", R"({
   "layerMasks": [{"id": "mask_cars", "mask": [7]}, {"id": "mask_road_blocks", "mask": [8]}],
   "cars": [{"id": "car_a", "tier": 1, "lineMoveSpeed": 8, "modelTemplate": "model"}],
@@ -93,49 +90,19 @@ constexpr const char* kSpot = R"({"name": "spot", "components": [
   {"type": "EntityBehaviour", "fields": {"components": ["HybridTransformations.Position",
      "HybridTransformations.Rotation", "Levels.SceneObjectId"]}}]})";
 
-const std::vector<std::string> kSystems = {"EntitiesExt.BeforeSimulationGroup",
-                                           "EntitiesExt.AfterSimulationGroup",
-                                           "EntitiesExt.BeginFrameGroup",
-                                           "EntitiesExt.NextFrameEntityCommandBufferSystem",
-                                           "EntitiesExt.BeginFrameEntityCommandBufferSystem",
-                                           "EntitiesExt.AfterSimulationEntityCommandBufferSystem",
-                                           "Timing.UpdateTimeSystem",
-                                           "HybridTransformations.TransformContainer",
-                                           "Cars.IdleCarsSystem",
-                                           "Timing.WaitTimerSystem",
-                                           "Timing.PerformTimeDelaySystem",
-                                           "Parking.FillParkingSpotsSystem",
-                                           "Movement.MoveUntilRoadBlockSystem",
-                                           "Movement.ObstacleDetectionSystem",
-                                           "Movement.MovementDelaySystem",
-                                           "Cars.CarReturnSystem",
-                                           "Movement.MovementSystem",
-                                           "Movement.RotateTowardsDirectionSystem",
-                                           "Parking.ParkingSystem",
-                                           "GM.GameManagementSystem",
-                                           "Parking.RoadBlockSystem",
-                                           "Spawning.CarSpawnerSystem",
-                                           "Spawning.DecommissionSystem",
-                                           "ParkingSpots.StopAtParkingSpotSystem",
-                                           "HybridTransformations.ResetSyncStateSystem",
-                                           "HybridTransformations.SyncPositionToEntitySystem",
-                                           "HybridTransformations.SyncPositionToTransformSystem",
-                                           "HybridTransformations.SyncRotationToTransformSystem"};
+// The traffic tick of the system tests, with cars turning to their heading and the road
+// blocks' poses copied onto their entities.
+std::vector<std::string> StressSystems() {
+    std::vector<std::string> systems = traffictest::TrafficSystems();
+    systems.push_back("Movement.RotateTowardsDirectionSystem");
+    systems.push_back("HybridTransformations.SyncPositionToEntitySystem");
+    return systems;
+}
 
 // The stress map with `cars` cars spread over its lines, queued up behind the road blocks.
 class StressMap {
 public:
-    explicit StressMap(int cars) {
-        log::SetConsoleEnabled(false);
-        ecs::RegisterPlatformSystems(_registry);
-        for (const std::string& name : kSystems)
-            _registry.Add(*ecs::SystemRegistry::Global().Find(name));
-        EntitiesExt::CustomBootstrap bootstrap;
-        bootstrap.SetLoadProfile(false);
-        bootstrap.SetRegistry(_registry);
-        bootstrap.Initialize(EntitiesExt::CustomBootstrap::kWorldName);
-        _world = bootstrap.TakeWorld();
-
+    explicit StressMap(int cars) : _world(StressSystems()) {
         _published = std::make_unique<Content::PublishedContent>(
             Content::ContentLoader::Load(StressContent()).Records);
         const Content::ContentSet& content = _published->Set();
@@ -172,15 +139,14 @@ public:
             spawner->Line()->SetupValues({0, &level});
         }
         Tick();
-        auto& em = _world->EntityManager();
+        auto& em = _world.Em();
         const ecs::Entity placeholder = em.CreateEntity();
         for (ecs::Entity spot : spots)
             em.AddComponent(spot, Parking::Occupied{placeholder});
 
         // Cars as the spawner makes them, a car length and a half apart.
         const Cars::CarData& kind = *content.CarRecords().front();
-        auto& buffer =
-            _world->GetExistingSystem<EntitiesExt::BeginFrameEntityCommandBufferSystem>()->ECB();
+        auto& buffer = _world.System<EntitiesExt::BeginFrameEntityCommandBufferSystem>().ECB();
         for (int i = 0; i < cars; ++i) {
             Spawning::CarSpawner& spawner = *spawners[static_cast<std::size_t>(i % kLines)];
             const float z = lineLength - 4.0f - static_cast<float>(i / kLines) * 4.0f;
@@ -197,22 +163,14 @@ public:
         for (int i = 0; i < 240; ++i)
             Tick();
     }
-    ~StressMap() {
-        Pooling::PoolingExt::ForceDecommissionAll();
-        _scene.reset();
-        _world.reset();
-        _published.reset();
-    }
+    ~StressMap() { Pooling::PoolingExt::ForceDecommissionAll(); }
 
-    void Tick() {
-        engine::Time::BeginFrame(kDt);
-        _world->Update();
-    }
+    void Tick() { _world.Tick(kDt); }
 
 private:
-    ecs::SystemRegistry _registry;
-    std::unique_ptr<ecs::World> _world;
+    // Destroyed from the last: the scene, the world, then the content.
     std::unique_ptr<Content::PublishedContent> _published;
+    traffictest::MovementTimingWorld _world;
     std::unique_ptr<scene::Scene> _scene;
 };
 

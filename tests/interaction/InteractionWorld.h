@@ -9,17 +9,16 @@
 // the origin looking down (screen up = world +z). Cars are 1 x 1 x 2 boxes, buildings 3 x 3 x 3,
 // spots 4 x 0.5 x 4; building models have their entrance marker 2 units in front.
 
-#include <map>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "common/PooledWorld.h"
+#include "common/SettingsSource.h"
 #include "content/ContentSet.h"
-#include "content/PublishedContent.h"
-#include "content/loading/ContentLoader.h"
 #include "content/loading/MemorySource.h"
 #include "content/persistence/RecordLookup.h"
 #include "content/persistence/RecordLookupExt.h"
@@ -37,11 +36,9 @@
 #include "interaction/ObjectDragSystem.h"
 #include "platform/input/Pointer.h"
 #include "platform/input/Screen.h"
-#include "platform/random/Random.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
-#include "support/GenericPooler.h"
 #include "support/PoolingExt.h"
 #include "traffic/Car.h"
 #include "traffic/MovementTimingWorld.h"
@@ -64,15 +61,12 @@ inline std::vector<std::string> InteractionSystems() {
 }
 
 inline Content::MemorySource InteractionContent() {
-    Content::MemorySource source("content");
-    source.Set("settings/game.json", R"({
+    Content::MemorySource source = testing::SettingsSource(R"({
   "carTemplate": "car", "buildingTemplate": "building", "carTable": "car_table",
   "carMask": "mask_cars", "obstacleMask": "mask_cars", "roadBlockMask": "mask_none",
   "rewardDetectionMask": "mask_cars", "buildingMask": "mask_spots", "dragMask": "mask_drag",
   "groundDragMask": "mask_ground", "mergeMask": "mask_drag"
 })");
-    for (const char* file : {"ui", "sfx", "fx", "monetization"})
-        source.Set(std::string("settings/") + file + ".json", "{}");
     source.Set("records/masks.json", R"({"layerMasks": [
   {"id": "mask_ground", "mask": [6]}, {"id": "mask_cars", "mask": [7]},
   {"id": "mask_spots", "mask": [9]}, {"id": "mask_drag", "mask": [7, 10]},
@@ -188,41 +182,31 @@ inline Buildings::BuildingSaveData Built(std::int32_t id, const char* kind, std:
     return record;
 }
 
-class InteractionWorld {
+// The world is the first base, so it is built before the content and scene and goes last.
+class InteractionWorld : public traffictest::MovementTimingWorld, public testing::PooledWorld {
 public:
     explicit InteractionWorld(std::vector<std::string> systems = InteractionSystems(),
                               Content::MemorySource source = InteractionContent())
-        : _world(systems) {
+        : MovementTimingWorld(systems), PooledWorld(source) {
         input::Pointer::Reset();
         input::Screen::Reset();
-        Content::LoadResult loaded = Content::ContentLoader::Load(source);
-        EXPECT_TRUE(loaded.Ok()) << ::testing::PrintToString(loaded.Report.Lines());
-        _content = std::make_unique<Content::PublishedContent>(std::move(loaded.Records));
         // What a fresh profile starts with, for the parts these systems use.
-        Profile::PlayerProfile::ResetOnReload();
         Profile::PlayerProfile::SetSoftCurrency(0);
         Profile::PlayerProfile::SetTotalBuildingsPurchased(0);
-        random::Seed(7);
-        _scene.CreateObject("Poolers").AddComponent<Pooling::GenericPooler>();
-        _scene.Instantiate(*Template(kGroundTemplate));
-        _camera = _scene.Instantiate(*Template(kCameraTemplate)).GetComponent<render::Camera>();
+        Scene().Instantiate(*Template(kGroundTemplate));
+        _camera = Scene().Instantiate(*Template(kCameraTemplate)).GetComponent<render::Camera>();
         if (auto* purchase = World().GetExistingSystem<BuildingSpots::TryPurchaseBuildingSystem>())
-            purchase->SetSpawnTable(_content->Set().Find<Tiering::EntityTier>("shops"));
+            purchase->SetSpawnTable(Records().Find<Tiering::EntityTier>("shops"));
         Frame({});  // the clock and the camera entity start here
     }
-    ~InteractionWorld() {
-        Pooling::PoolingExt::ForceDecommissionAll();
-        input::Pointer::Reset();
-    }
-    InteractionWorld(const InteractionWorld&) = delete;
-    InteractionWorld& operator=(const InteractionWorld&) = delete;
+    ~InteractionWorld() { input::Pointer::Reset(); }
 
     static constexpr float kDt = 0.125f;  // exact in binary
 
     // One engine frame with this pointer state.
     void Frame(input::PointerFrame pointer) {
         input::Pointer::BeginFrame(pointer);
-        _world.Tick(kDt);
+        Tick(kDt);
     }
     void Idle(int frames = 1) {
         for (int i = 0; i < frames; ++i)
@@ -249,38 +233,11 @@ public:
         Frame({_pointerAt, true, false, true});
     }
 
-    ecs::World& World() { return _world.World(); }
-    ecs::EntityManager& Em() { return _world.Em(); }
-    scene::Scene& Scene() { return _scene; }
-    template <typename T>
-    const T& Record(const char* id) const {
-        const T* record = _content->Set().Find<T>(id);
-        EXPECT_NE(record, nullptr) << id;
-        return *record;
-    }
-    template <typename T>
-    T& System() {
-        return *_world.World().GetExistingSystem<T>();
-    }
-
-    std::shared_ptr<const scene::Template> Template(const char* text) {
-        auto& tmpl = _templates[text];
-        if (!tmpl) tmpl = scene::Template::FromText(text, "test");
-        return tmpl;
-    }
-    template <typename T>
-    T& Take(const char* templateText) {
-        T* element = Pooling::PoolingExt::Pool<T>(Template(templateText));
-        EXPECT_NE(element, nullptr);
-        return *element;
-    }
-
     // A car of `kind` parked on a fresh parking spot at `position`, as a level's parked cars
     // are placed; its values land at the next frame.
     Cars::Car& ParkedCar(const char* kind, glm::vec3 position) {
-        auto& spot = Take<Parking::ParkingSpot>(kParkingSpotTemplate);
-        spot.SetTRS(position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
-        spot.SetCustomId(++_nextParkingId);
+        auto& spot =
+            MapElementAt<Parking::ParkingSpot>(kParkingSpotTemplate, position, ++_nextParkingId);
         const auto& data = Record<Cars::CarData>(kind);
         Cars::Car* car = Pooling::PoolingExt::Pool<Cars::Car>(
             RuntimeSettings::Settings::GameSettings()->CarTemplate().Asset);
@@ -306,10 +263,7 @@ public:
     // A building spot placed by the map at `position` with custom id `id`.
     Buildings::BuildingSpot& SpotAt(glm::vec3 position, std::int32_t id,
                                     const char* spotTemplate = BuildingSpotTemplate()) {
-        auto& spot = Take<Buildings::BuildingSpot>(spotTemplate);
-        spot.SetTRS(position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
-        spot.SetCustomId(id);
-        return spot;
+        return MapElementAt<Buildings::BuildingSpot>(spotTemplate, position, id);
     }
 
     // What the level spawner does once a level is built: the level-changed entity through the
@@ -332,10 +286,6 @@ public:
     bool IsSelected(ecs::Entity e) { return Em().HasComponent<Merging::Selected>(e); }
 
 private:
-    traffictest::MovementTimingWorld _world;
-    std::unique_ptr<Content::PublishedContent> _content;
-    std::map<const char*, std::shared_ptr<const scene::Template>> _templates;
-    scene::Scene _scene;
     render::Camera* _camera = nullptr;
     glm::vec2 _pointerAt{0.0f};
     std::int32_t _nextParkingId = 100;

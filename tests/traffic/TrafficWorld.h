@@ -1,23 +1,23 @@
 #pragma once
 // A small traffic world for system tests: the real bootstrap over the traffic systems (see
-// MovementTimingWorld), a scene with a generic pooler, and a small content set published the
-// way the game publishes its own (settings, record lookup). Scene objects come from the test
+// MovementTimingWorld) and a small content set published the way the game publishes its own,
+// with a scene and its generic pooler (see PooledWorld). Scene objects come from the test
 // templates below through the pool, as the game takes them.
 //
 // Layers: 7 cars, 8 road blocks. Cars are 1 x 1 x 2 boxes whose obstacle cast starts 1 unit
 // ahead of their centre, half a unit up.
 
 #include <algorithm>
-#include <map>
-#include <memory>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/PooledWorld.h"
+#include "common/SettingsSource.h"
 #include "content/ContentSet.h"
-#include "content/PublishedContent.h"
-#include "content/loading/ContentLoader.h"
 #include "content/loading/MemorySource.h"
 #include "content/persistence/RecordLookup.h"
 #include "content/persistence/RecordLookupExt.h"
@@ -27,10 +27,6 @@
 #include "flow/PlayerProfile.h"
 #include "frame/Components.h"
 #include "frame/Hub.h"
-#include "platform/random/Random.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Template.h"
-#include "support/GenericPooler.h"
 #include "support/PoolingExt.h"
 #include "traffic/Car.h"
 #include "traffic/CarLine.h"
@@ -39,43 +35,17 @@
 #include "traffic/MovementTimingWorld.h"
 #include "traffic/ParkingSpot.h"
 #include "traffic/RoadBlock.h"
+#include "traffic/TrafficSystems.h"
 
 namespace lotmerge::traffictest {
 
-// Every traffic system of the tick, with the transform table and the copying of entity poses
-// onto scene objects. Path following and the day rules are left out: tests stand in for them.
-inline std::vector<std::string> TrafficSystems() {
-    return {"HybridTransformations.TransformContainer",
-            "Cars.IdleCarsSystem",
-            "Timing.WaitTimerSystem",
-            "Timing.PerformTimeDelaySystem",
-            "Parking.FillParkingSpotsSystem",
-            "Movement.MoveUntilRoadBlockSystem",
-            "Movement.ObstacleDetectionSystem",
-            "Movement.MovementDelaySystem",
-            "Cars.CarReturnSystem",
-            "Movement.MovementSystem",
-            "Parking.ParkingSystem",
-            "GM.GameManagementSystem",
-            "Parking.RoadBlockSystem",
-            "Spawning.CarSpawnerSystem",
-            "Spawning.DecommissionSystem",
-            "ParkingSpots.StopAtParkingSpotSystem",
-            "HybridTransformations.ResetSyncStateSystem",
-            "HybridTransformations.SyncPositionToTransformSystem",
-            "HybridTransformations.SyncRotationToTransformSystem"};
-}
-
 inline Content::MemorySource TrafficContent() {
-    Content::MemorySource source("content");
-    source.Set("settings/game.json", R"({
+    Content::MemorySource source = testing::SettingsSource(R"({
   "carTemplate": "car", "carTable": "car_table",
   "carMask": "mask_cars", "obstacleMask": "mask_cars", "roadBlockMask": "mask_road_blocks",
   "rewardDetectionMask": "mask_cars", "buildingMask": "mask_none", "dragMask": "mask_cars",
   "groundDragMask": "mask_none", "mergeMask": "mask_cars"
 })");
-    for (const char* file : {"ui", "sfx", "fx", "monetization"})
-        source.Set(std::string("settings/") + file + ".json", "{}");
     source.Set("records/masks.json", R"({"layerMasks": [
   {"id": "mask_cars", "mask": [7]}, {"id": "mask_road_blocks", "mask": [8]},
   {"id": "mask_none", "mask": [30]}
@@ -169,58 +139,25 @@ inline constexpr const char* kParkingSpotTemplate = R"({"name": "parking_spot", 
      "Levels.SceneObjectId"]}}
 ], "children": [{"name": "ParkAt", "position": [0, 0, 0.5]}]})";
 
-class TrafficWorld {
+// The world is the first base, so it is built before the content and scene and goes last.
+class TrafficWorld : public MovementTimingWorld, public testing::PooledWorld {
 public:
     explicit TrafficWorld(std::vector<std::string> systems = TrafficSystems(),
                           std::vector<ecs::SystemTypeInfo> extra = {},
                           Content::MemorySource source = TrafficContent())
-        : _world(systems, std::move(extra)) {
-        Content::LoadResult loaded = Content::ContentLoader::Load(source);
-        EXPECT_TRUE(loaded.Ok()) << ::testing::PrintToString(loaded.Report.Lines());
-        _content = std::make_unique<Content::PublishedContent>(std::move(loaded.Records));
-        Profile::PlayerProfile::ResetOnReload();
+        : MovementTimingWorld(systems, std::move(extra)), PooledWorld(source) {
         Profile::PlayerProfile::ClearDayData();
         Profile::PlayerProfile::SetTutorialData({});
-        random::Seed(7);
-        _scene.CreateObject("Poolers").AddComponent<Pooling::GenericPooler>();
         Tick();  // the clock runs from here on
     }
-    ~TrafficWorld() { Pooling::PoolingExt::ForceDecommissionAll(); }
 
     static constexpr float kDt = 0.125f;  // exact in binary
-    void Tick(float dt = kDt) { _world.Tick(dt); }
+    void Tick(float dt = kDt) { MovementTimingWorld::Tick(dt); }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i)
             Tick();
     }
 
-    ecs::World& World() { return _world.World(); }
-    ecs::EntityManager& Em() { return _world.Em(); }
-    double Elapsed() const { return _world.Elapsed(); }
-    scene::Scene& Scene() { return _scene; }
-    const Content::ContentSet& Records() const { return _content->Set(); }
-    template <typename T>
-    const T& Record(const char* id) const {
-        const T* record = _content->Set().Find<T>(id);
-        EXPECT_NE(record, nullptr) << id;
-        return *record;
-    }
-    template <typename T>
-    T& System() {
-        return *_world.World().GetExistingSystem<T>();
-    }
-
-    // An instance of a test template from the pool, placed at a world pose.
-    template <typename T>
-    T& Take(const char* templateText, glm::vec3 position = glm::vec3(0.0f),
-            glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
-        auto& tmpl = _templates[templateText];
-        if (!tmpl) tmpl = scene::Template::FromText(templateText, "test");
-        T* element = Pooling::PoolingExt::Pool<T>(tmpl);
-        EXPECT_NE(element, nullptr);
-        element->GetTransform().SetPositionAndRotation(position, rotation);
-        return *element;
-    }
     Spawning::CarSpawner& Spawner(glm::vec3 position = glm::vec3(0.0f)) {
         return Take<Spawning::CarSpawner>(kSpawnerTemplate, position);
     }
@@ -228,18 +165,15 @@ public:
         return Take<Movement::RoadBlock>(kRoadBlockTemplate, position);
     }
     Parking::ParkingSpot& SpotAt(glm::vec3 position, std::int32_t id) {
-        auto& spot = Take<Parking::ParkingSpot>(kParkingSpotTemplate);
-        spot.SetTRS(position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
-        spot.SetCustomId(id);
-        return spot;
+        return MapElementAt<Parking::ParkingSpot>(kParkingSpotTemplate, position, id);
     }
 
     // A car of the kind standing at a pose with its model and nothing else: not in a line,
     // not on a spot (tests add what they need).
     Cars::Car& StandingCar(const char* kind, glm::vec3 position,
                            glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
-        auto* car = Pooling::PoolingExt::Pool<Cars::Car>(
-            _content->Set().GameSettings().CarTemplate().Asset);
+        auto* car =
+            Pooling::PoolingExt::Pool<Cars::Car>(Records().GameSettings().CarTemplate().Asset);
         EXPECT_NE(car, nullptr);
         car->SetupMergeData(Record<Cars::CarData>(kind));
         car->SetPositionRotation(position, rotation);
@@ -277,11 +211,7 @@ public:
     }
 
 private:
-    MovementTimingWorld _world;
-    std::unique_ptr<Content::PublishedContent> _content;
-    std::map<const char*, std::shared_ptr<const scene::Template>> _templates;
     Spawning::CarSpawnerSystem::SpawnPool _spawnPool;
-    scene::Scene _scene;
 };
 
 }  // namespace lotmerge::traffictest
