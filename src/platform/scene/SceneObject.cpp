@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/log/Log.h"
+#include "platform/scene/SafeDivide.h"
 #include "platform/scene/Scene.h"
 
 namespace lotmerge::scene {
@@ -12,10 +13,6 @@ namespace lotmerge::scene {
 namespace {
 
 std::atomic<std::uint64_t> nextInstanceId{0};
-
-float SafeDivide(float value, float by) {
-    return std::abs(by) < 1e-12f ? 0.0f : value / by;
-}
 
 }  // namespace
 
@@ -85,9 +82,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         _transform.SetPosition(position);
         _transform.SetRotation(rotation);
         const glm::vec3 parentScale = parent ? parent->_transform.LossyScale() : glm::vec3(1.0f);
-        _transform.SetLocalScale({SafeDivide(scale.x, parentScale.x),
-                                  SafeDivide(scale.y, parentScale.y),
-                                  SafeDivide(scale.z, parentScale.z)});
+        _transform.SetLocalScale(SafeDivide(scale, parentScale));
     }
     _scene->RefreshActivation(*this);
 }

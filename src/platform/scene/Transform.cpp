@@ -5,19 +5,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/EulerAngles.h"
+#include "platform/scene/SafeDivide.h"
 #include "platform/scene/SceneObject.h"
 
 namespace lotmerge::scene {
 
 namespace {
-
-float SafeDivide(float value, float by) {
-    return std::abs(by) < 1e-12f ? 0.0f : value / by;
-}
-
-glm::vec3 SafeDivide(glm::vec3 v, glm::vec3 by) {
-    return {SafeDivide(v.x, by.x), SafeDivide(v.y, by.y), SafeDivide(v.z, by.z)};
-}
 
 glm::quat Normalized(glm::quat q) {
     const float len = glm::length(q);
