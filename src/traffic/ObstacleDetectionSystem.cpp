@@ -8,6 +8,7 @@
 #include "platform/physics/SceneColliders.h"
 #include "traffic/Car.h"
 #include "traffic/CarCasts.h"
+#include "traffic/Direction.h"
 
 namespace lotmerge::Movement {
 class MoveUntilRoadBlockSystem;
@@ -17,10 +18,6 @@ namespace lotmerge::Movement {
 
 using HybridTransformations::Position;
 using HybridTransformations::Rotation;
-
-namespace {
-constexpr float kMinNormalSqr = 1.1754944e-38f;
-}
 
 void ObstacleDetectionSystem::Declare(ecs::SystemDeclaration& d) {
     d.UpdateInGroup<EntitiesExt::BeforeSimulationGroup>();
@@ -38,10 +35,7 @@ void ObstacleDetectionSystem::OnUpdate() {
     _query.ForEach([&](ecs::Entity self, DetectObstacles& obstacles, const Position& position,
                        const Rotation& rotation, const DetectionSettings& detection) {
         const glm::vec3 forward = CarCasts::Forward(rotation);
-        const float lengthSqr =
-            forward.x * forward.x + forward.y * forward.y + forward.z * forward.z;
-        const glm::vec3 direction =
-            lengthSqr > kMinNormalSqr ? forward / std::sqrt(lengthSqr) : glm::vec3(0.0f);
+        const glm::vec3 direction = DirectionOrZero(forward);
         const std::size_t count = physics::Physics::SphereCast(
             CarCasts::Origin(position, forward, detection), detection.Radius, direction,
             detection.Distance, _hits, static_cast<physics::LayerMask>(detection.LayerMask));

@@ -8,6 +8,7 @@
 #include "frame/Components.h"
 #include "platform/ecs/PlatformSystems.h"
 #include "platform/ecs/World.h"
+#include "traffic/Direction.h"
 
 namespace lotmerge::Movement {
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr float kSnapDot = 1.0f - 0.000001f;
 constexpr float kSlerpLinearDot = 0.9995f;
-constexpr float kMinNormalSqr = 1.1754944e-38f;
 
 float Dot4(const glm::quat& a, const glm::quat& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -88,9 +88,7 @@ void RotateTowardsDirectionSystem::RotateTowardsPoint(glm::vec3 point, glm::vec3
     const glm::vec3 d = point - position;
     const float lengthSqr = d.x * d.x + d.y * d.y + d.z * d.z;
     if (lengthSqr == 0.0f) return;
-    const glm::vec3 direction =
-        lengthSqr > kMinNormalSqr ? d / std::sqrt(lengthSqr) : glm::vec3(0.0f);
-    rotation = RotateTowards(direction, rotation, maxAngle);
+    rotation = RotateTowards(DirectionOrZero(d), rotation, maxAngle);
 }
 
 void RotateTowardsDirectionSystem::OnCreate() {
