@@ -33,7 +33,7 @@ std::string Maps(const char* floorPosition) {
                        floorPosition);
 }
 
-class LevelContentChecksTest : public testing::Test {
+class LevelContentChecksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log::SetConsoleEnabled(false);

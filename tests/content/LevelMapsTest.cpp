@@ -36,7 +36,7 @@ struct MapPoints {
     int grounds = 0;
 };
 
-class LevelMapsTest : public testing::Test {
+class LevelMapsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         log::SetConsoleEnabled(false);

@@ -47,7 +47,7 @@ TEST(LevelIndexTest, KeepsTheIndexInsideTheList) {
         random::Seed(77);
         Levels::LevelSpawner::ValidateLevelIndex(c.levels);
         const std::string label =
-            testing::PrintToString(std::vector<int>{c.levels, c.progressDay, c.currentLevel});
+            ::testing::PrintToString(std::vector<int>{c.levels, c.progressDay, c.currentLevel});
         EXPECT_EQ(PlayerProfile::CurrentLevel(), c.expected == -1 ? drawn : c.expected) << label;
     }
     // An empty list leaves the index alone; the load then reports it.

@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LevelStartupTest : public testing::Test {
+class LevelStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log::SetConsoleEnabled(false);

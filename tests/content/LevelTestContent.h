@@ -95,7 +95,7 @@ inline Content::MemorySource LevelContent() {
     return source;
 }
 
-class LevelWorld : public testing::Test {
+class LevelWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         log::SetConsoleEnabled(false);

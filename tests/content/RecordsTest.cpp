@@ -154,7 +154,7 @@ TEST(RecordValues, RotationsAndMasksInTheirHandWrittenForms) {
     EXPECT_EQ(result.Records->Find<RuntimeSettings::LayerMaskObject>("m2")->Value(), 6u);
 }
 
-class RecordLookupTest : public testing::Test {
+class RecordLookupTest : public ::testing::Test {
 protected:
     void TearDown() override { RecordLookupExt::SetInstance(nullptr); }
 };

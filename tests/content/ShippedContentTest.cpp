@@ -11,7 +11,7 @@
 namespace lotmerge::Content {
 namespace {
 
-class ShippedContentTest : public testing::Test {
+class ShippedContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         _result = new LoadResult(ContentLoader::LoadDirectory(LOTMERGE_SOURCE_DIR "/content"));

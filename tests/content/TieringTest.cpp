@@ -14,7 +14,7 @@
 namespace lotmerge::Tiering {
 namespace {
 
-class ProbabilityTableTest : public testing::Test {
+class ProbabilityTableTest : public ::testing::Test {
 protected:
     void SetUp() override { log::SetConsoleEnabled(false); }
     void TearDown() override { log::SetConsoleEnabled(true); }

@@ -27,7 +27,8 @@ void Flatten(const ecs::ComponentSystemGroup& group, std::vector<std::string>& o
         out.push_back(ShortName(s->Name()));
         if (auto* g = dynamic_cast<ecs::ComponentSystemGroup*>(s)) {
             Flatten(*g, out);
-            out.push_back("/" + ShortName(s->Name()));
+            // Appended, not "/" + name: GCC 12 at -O3 warns falsely (-Wrestrict) on that one.
+            out.push_back(std::string("/").append(ShortName(s->Name())));
         }
     }
 }

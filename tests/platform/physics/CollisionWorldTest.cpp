@@ -30,7 +30,7 @@ ColliderDesc Desc(const ColliderShape& shape, const glm::vec3& position, std::ui
     return d;
 }
 
-class CollisionWorldTest : public testing::Test {
+class CollisionWorldTest : public ::testing::Test {
 protected:
     ColliderId Box(const glm::vec3& position, const glm::vec3& half = glm::vec3(0.5f),
                    std::uint32_t layer = 0) {
@@ -115,7 +115,7 @@ TEST_F(CollisionWorldTest, LayerMasksChooseTheColliders) {
         {0, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mask " << c.mask);
+        SCOPED_TRACE(::testing::Message() << "mask " << c.mask);
         EXPECT_EQ(Cast({0, 0, 0}, 0.2f, kRight, 20, c.mask), c.expected);
 
         HitBuffer hits;
@@ -450,7 +450,7 @@ TEST(CollisionWorldBruteForceTest, QueriesOnABusyMapMatchBruteForce) {
     std::size_t fullBuffers = 0;
     auto check = [&](int round) {
         for (int q = 0; q < 300; ++q) {
-            SCOPED_TRACE(testing::Message() << "round " << round << " query " << q);
+            SCOPED_TRACE(::testing::Message() << "round " << round << " query " << q);
             const glm::vec3 o{pos(rng), unit(rng) * 4.0f, pos(rng)};
             glm::vec3 d{unit(rng), unit(rng) * 0.3f, unit(rng)};
             if (q % 5 == 0) d = {0, -1, 0};

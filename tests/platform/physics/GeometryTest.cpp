@@ -419,7 +419,7 @@ TEST(GeometryTest, SweepsAgreeWithAReferenceOnRandomCases) {
         // Within rounding of a tangent either answer is right.
         if (std::abs(ref.closestGap) < 1e-3f) continue;
         ++checked;
-        SCOPED_TRACE(testing::Message() << "case " << i << " kind " << kind);
+        SCOPED_TRACE(::testing::Message() << "case " << i << " kind " << kind);
         ASSERT_EQ(got, ref.hit);
         if (!got) continue;
         ++hits;

@@ -21,7 +21,7 @@ namespace {
 
 const glm::vec3 kDown{0, -1, 0};
 
-class SceneColliderTest : public testing::Test {
+class SceneColliderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log::SetConsoleEnabled(false);
