@@ -21,16 +21,22 @@ public:
     static bool TryGetPhysRef(const scene::Component* target, T*& out) {
         return TryGetPhysRef<T>(target ? &target->Object() : nullptr, out);
     }
+    // From a collider the answer is the one it remembers (see Collider::OwnerInParent).
+    template <typename T>
+    static bool TryGetPhysRef(const physics::Collider* target, T*& out) {
+        out = target ? target->OwnerInParent<T>() : nullptr;
+        return out != nullptr;
+    }
     // Sphere casts and ray casts report RaycastHit.
     template <typename T>
     static bool TryGetPhysRef(const physics::RaycastHit& hit, T*& out) {
         return TryGetPhysRef<T>(
-            static_cast<const scene::Component*>(physics::Physics::ColliderOf(hit)), out);
+            static_cast<const physics::Collider*>(physics::Physics::ColliderOf(hit)), out);
     }
     template <typename T>
     static bool TryGetPhysRef(const physics::OverlapHit& hit, T*& out) {
         return TryGetPhysRef<T>(
-            static_cast<const scene::Component*>(physics::Physics::ColliderOf(hit)), out);
+            static_cast<const physics::Collider*>(physics::Physics::ColliderOf(hit)), out);
     }
 
     template <typename T, typename Target>

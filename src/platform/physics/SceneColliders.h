@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/physics/Aabb.h"
@@ -36,6 +37,7 @@
 #include "platform/physics/Hits.h"
 #include "platform/physics/Types.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace lotmerge::scene {
 class Transform;
@@ -69,6 +71,17 @@ public:
 
     void ReadFields(scene::FieldReader& fields) override;
 
+    // GetComponentInParent<T>(true) of this collider's object, remembered for the last type
+    // asked until the hierarchy changes anywhere: hits are mapped back to their owners many
+    // times a tick, and the walk with its casts is most of what that costs.
+    template <typename T>
+    T* OwnerInParent() const {
+        const std::uint64_t generation = scene::SceneObject::HierarchyGeneration();
+        if (_owner.type != &typeid(T) || _owner.generation != generation)
+            _owner = {&typeid(T), Object().GetComponentInParent<T>(true), generation};
+        return static_cast<T*>(const_cast<void*>(_owner.component));
+    }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -98,6 +111,14 @@ private:
     int _layer = 0;
     std::vector<Link> _chain;
     std::size_t _activeIndex = 0;
+
+    // What OwnerInParent found last; a type_info seen under another address is only a miss.
+    struct OwnerCache {
+        const std::type_info* type = nullptr;
+        const void* component = nullptr;
+        std::uint64_t generation = 0;
+    };
+    mutable OwnerCache _owner;
 };
 
 class BoxCollider final : public Collider {

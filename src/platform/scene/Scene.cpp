@@ -89,6 +89,7 @@ struct Scene::Tracked {
             Component& c = *made;
             c._object = object.get();
             object->_components.push_back(std::move(made));
+            SceneObject::HierarchyChanged();
             FieldReader reader(data.fields, place, refs);
             try {
                 entry->read(c, reader);
@@ -104,6 +105,7 @@ struct Scene::Tracked {
                 Tracked::BuildObject(childNode, source, registry, path, refs,
                                      std::unique_ptr<SceneObject>(new SceneObject(childNode.name)));
             child->_parent = object.get();
+            SceneObject::HierarchyChanged();
             object->_children.push_back(std::move(child));
         }
         return object;
@@ -167,6 +169,7 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
     }
     SceneObject& ref = *object;
     ref._parent = parent;
+    SceneObject::HierarchyChanged();
     (parent ? parent->_children : _roots).push_back(std::move(object));
     RefreshActivation(ref);
     return ref;
@@ -408,6 +411,7 @@ void Scene::DestroyComponentNow(Component& c) {
         if (it->get() == &c) {
             std::unique_ptr<Component> holder = std::move(*it);
             owner._components.erase(it);
+            SceneObject::HierarchyChanged();
             holder.reset();
             break;
         }
@@ -427,6 +431,7 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
             std::unique_ptr<SceneObject> out = std::move(*it);
             list.erase(it);
             object._parent = nullptr;
+            SceneObject::HierarchyChanged();
             return out;
         }
     return nullptr;

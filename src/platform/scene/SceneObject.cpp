@@ -23,10 +23,13 @@ SceneObject::SceneObject(std::string name)
       _transform(*this) {}
 
 SceneObject::~SceneObject() {
+    HierarchyChanged();
     // Children first, then this object's components (each may still look at its owner).
     _children.clear();
-    while (!_components.empty())
+    while (!_components.empty()) {
         _components.pop_back();
+        HierarchyChanged();
+    }
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -75,6 +78,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     const glm::vec3 scale = _transform.LossyScale();
 
     std::unique_ptr<SceneObject> self = _scene->Detach(*this);
+    HierarchyChanged();
     _parent = parent;
     (parent ? parent->_children : _scene->_roots).push_back(std::move(self));
 
@@ -125,6 +129,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
     _components.push_back(std::move(component));
+    HierarchyChanged();
     if (_scene) {
         _scene->Register(c);
         if (!_destroying) _scene->RefreshComponent(c);

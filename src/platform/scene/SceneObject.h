@@ -110,6 +110,10 @@ public:
         }
         return nullptr;
     }
+    // Moves on whenever any object anywhere gains or loses a component or a parent, or dies:
+    // a GetComponentInParent answer remembered with it holds while it stays the same.
+    static std::uint64_t HierarchyGeneration() { return hierarchyGeneration; }
+
     // This object and its descendants, depth first, parents before children.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -130,6 +134,9 @@ private:
     friend class Scene;
     friend class Component;
     explicit SceneObject(std::string name);
+    static void HierarchyChanged() { ++hierarchyGeneration; }
+
+    static inline std::uint64_t hierarchyGeneration = 0;
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
