@@ -17,7 +17,13 @@ using HybridTransformations::Rotation;
 
 EntitiesExt::EntityBehaviour* MergeBehaviour::Bridge() const {
     if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    const std::uint64_t generation = scene::SceneObject::HierarchyGeneration();
+    if (!_ownBridgeKnown || _ownBridgeGeneration != generation) {
+        _ownBridge = Object().GetComponent<EntitiesExt::EntityBehaviour>();
+        _ownBridgeGeneration = generation;
+        _ownBridgeKnown = true;
+    }
+    return _ownBridge;
 }
 
 scene::Transform& MergeBehaviour::ModelRoot() const {

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 
 #include "frame/EntityBehaviour.h"
@@ -81,6 +82,11 @@ private:
     scene::Ref<Tweening::ABTweener> _scaleTweener;
     scene::Ref<scene::Transform> _modelRoot;
     scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    // The object's own bridge when none is authored, looked up again once the hierarchy has
+    // changed: Entity() runs for every car a cast hits.
+    mutable EntitiesExt::EntityBehaviour* _ownBridge = nullptr;
+    mutable std::uint64_t _ownBridgeGeneration = 0;
+    mutable bool _ownBridgeKnown = false;
     Visuals::EntityModel* _model = nullptr;
     glm::vec3 _initialPos{0.0f};
     glm::quat _initialRot{1.0f, 0.0f, 0.0f, 0.0f};
