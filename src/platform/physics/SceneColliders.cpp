@@ -17,6 +17,11 @@ struct PhysicsState {
     std::vector<Collider*> byIndex;  // by ColliderId::index; null where no scene collider is
     bool autoSync = true;
     int batches = 0;  // open QueryBatch scopes
+    // The transform and hierarchy generations the last full sync started from: while both
+    // hold, every collider is still where it was pushed.
+    bool synced = false;
+    std::uint64_t syncedTransforms = 0;
+    std::uint64_t syncedHierarchy = 0;
 };
 
 // Never destroyed: colliders of scenes that die during static destruction still find it.
@@ -215,8 +220,15 @@ CollisionWorld& Physics::World() {
 }
 
 void Physics::SyncTransforms() {
-    for (Collider* c : State().active)
+    PhysicsState& s = State();
+    const std::uint64_t transforms = scene::Transform::ChangeGeneration();
+    const std::uint64_t hierarchy = scene::SceneObject::HierarchyGeneration();
+    if (s.synced && transforms == s.syncedTransforms && hierarchy == s.syncedHierarchy) return;
+    for (Collider* c : s.active)
         c->SyncTransform();
+    s.synced = true;
+    s.syncedTransforms = transforms;
+    s.syncedHierarchy = hierarchy;
 }
 
 bool Physics::AutoSyncTransforms() {

@@ -9,11 +9,12 @@
 // Poses are brought up to date by Physics::SyncTransforms, and every query made through
 // Physics syncs first (AutoSyncTransforms, on by default): whatever moved a transform earlier
 // in the frame (a script, a placement, the transform-synchronisation systems halfway through
-// a tick) is seen by the next query. An unmoved collider costs a comparison of the local
-// values along its parent chain (some 30 ns; bench/physics_sync), a moved one (or one whose
-// object changed layer) is recomputed and pushed. A system that makes many queries in a row,
-// with no transform moving in between, holds a QueryBatch: one sync at its start and none per
-// query. Queries made on World() directly see the poses of the last sync.
+// a tick) is seen by the next query. When no transform, parent, component or layer changed
+// anywhere since the last sync, a sync costs nothing; otherwise an unmoved collider costs a
+// comparison of the local values along its parent chain (some 30 ns; bench/physics_sync), a
+// moved one (or one whose object changed layer) is recomputed and pushed. A system that makes many
+// queries in a row, with no transform moving in between, holds a QueryBatch: one sync at its start
+// and none per query. Queries made on World() directly see the poses of the last sync.
 //
 // Authored fields (template JSON), sizes in the object's local units (its scale applies):
 //   all:              "center": [0, 0, 0], "isTrigger": false

@@ -38,6 +38,7 @@ void SceneObject::SetLayer(int layer) {
                      _layer);
         return;
     }
+    if (layer != _layer) HierarchyChanged();
     _layer = layer;
 }
 

@@ -110,8 +110,9 @@ public:
         }
         return nullptr;
     }
-    // Moves on whenever any object anywhere gains or loses a component or a parent, or dies:
-    // a GetComponentInParent answer remembered with it holds while it stays the same.
+    // Moves on whenever any object anywhere gains or loses a component or a parent, changes
+    // layer, or dies: a GetComponentInParent answer remembered with it holds while it stays
+    // the same.
     static std::uint64_t HierarchyGeneration() { return hierarchyGeneration; }
 
     // This object and its descendants, depth first, parents before children.

@@ -30,7 +30,7 @@ const LifeTokenPtr& Transform::LifeToken() const {
 }
 
 void Transform::SetLocalRotation(glm::quat rotation) {
-    _localRotation = Normalized(rotation);
+    Store(_localRotation, Normalized(rotation));
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -38,7 +38,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    _localRotation = FromEulerDegrees(degrees);
+    Store(_localRotation, FromEulerDegrees(degrees));
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
@@ -72,7 +72,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec3 position) {
     const Transform* parent = Parent();
-    _localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    Store(_localPosition, parent ? parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::Rotation() const {
@@ -85,7 +85,8 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(glm::quat rotation) {
     const Transform* parent = Parent();
     rotation = Normalized(rotation);
-    _localRotation = parent ? Normalized(glm::inverse(parent->Rotation()) * rotation) : rotation;
+    Store(_localRotation,
+          parent ? Normalized(glm::inverse(parent->Rotation()) * rotation) : rotation);
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {

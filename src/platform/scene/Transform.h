@@ -12,6 +12,9 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/scene/Ref.h"
 
 namespace lotmerge::scene {
@@ -31,12 +34,12 @@ public:
     const LifeTokenPtr& LifeToken() const;
 
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(glm::vec3 position) { _localPosition = position; }
+    void SetLocalPosition(glm::vec3 position) { Store(_localPosition, position); }
     glm::quat LocalRotation() const { return _localRotation; }
     // Normalised on the way in; a zero quaternion becomes the identity.
     void SetLocalRotation(glm::quat rotation);
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(glm::vec3 scale) { _localScale = scale; }
+    void SetLocalScale(glm::vec3 scale) { Store(_localScale, scale); }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -75,9 +78,23 @@ public:
     // Moves by `offset`, given in the object's own axes (Self) or in world units.
     void Translate(glm::vec3 offset, Space space = Space::Self);
 
+    // Moves on whenever a local position, rotation or scale of any transform changes its bits
+    // (writing the value a transform already has is no change): while it stays the same, no
+    // world pose anywhere has moved except by reparenting.
+    static std::uint64_t ChangeGeneration() { return changeGeneration; }
+
 private:
     friend class SceneObject;
     explicit Transform(SceneObject& object) : _object(&object) {}
+
+    template <typename T>
+    static void Store(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        ++changeGeneration;
+    }
+
+    static inline std::uint64_t changeGeneration = 0;
 
     SceneObject* _object;
     glm::vec3 _localPosition{0.0f};
