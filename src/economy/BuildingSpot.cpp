@@ -20,8 +20,7 @@ using Parking::Occupies;
 using Profile::PlayerProfile;
 
 EntitiesExt::EntityBehaviour* BuildingSpot::Bridge() const {
-    if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    return _entityBehaviour.Get(Object());
 }
 
 scene::Transform& BuildingSpot::TargetTransform() const {
@@ -30,8 +29,7 @@ scene::Transform& BuildingSpot::TargetTransform() const {
 }
 
 ecs::Entity BuildingSpot::Entity() const {
-    const EntitiesExt::EntityBehaviour* bridge = Bridge();
-    return bridge && bridge->IsInitialized() ? bridge->Entity() : ecs::Entity::Null();
+    return _entityBehaviour.EntityOf(Object());
 }
 
 void BuildingSpot::SetBuilding(Buildings::Building* building) {
@@ -197,7 +195,7 @@ void BuildingSpot::Decommission() {
 void BuildingSpot::ReadFields(scene::FieldReader& fields) {
     MapElement::ReadFields(fields);
     fields.Read("targetTransform", _targetTransform);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
     fields.Read("lockedState", _lockedState);
     fields.Read("nonPurchasableState", _nonPurchasableState);
     fields.Read("purchasableState", _purchasableState);

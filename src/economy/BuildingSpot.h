@@ -25,6 +25,7 @@
 
 #include "content/level/MapElement.h"
 #include "flow/BuildingSaveData.h"
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
 #include "platform/scene/Ref.h"
@@ -86,7 +87,7 @@ private:
     static void Show(const scene::Ref<scene::SceneObject>& object, bool shown);
 
     scene::Ref<scene::Transform> _targetTransform;
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    EntitiesExt::BridgeRef _entityBehaviour;
     scene::Ref<scene::SceneObject> _lockedState;
     scene::Ref<scene::SceneObject> _nonPurchasableState;
     scene::Ref<scene::SceneObject> _purchasableState;

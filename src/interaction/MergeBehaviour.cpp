@@ -16,14 +16,7 @@ namespace lotmerge::Merging {
 using HybridTransformations::Rotation;
 
 EntitiesExt::EntityBehaviour* MergeBehaviour::Bridge() const {
-    if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    const std::uint64_t generation = scene::SceneObject::HierarchyGeneration();
-    if (!_ownBridgeKnown || _ownBridgeGeneration != generation) {
-        _ownBridge = Object().GetComponent<EntitiesExt::EntityBehaviour>();
-        _ownBridgeGeneration = generation;
-        _ownBridgeKnown = true;
-    }
-    return _ownBridge;
+    return _entityBehaviour.Get(Object());
 }
 
 scene::Transform& MergeBehaviour::ModelRoot() const {
@@ -32,8 +25,7 @@ scene::Transform& MergeBehaviour::ModelRoot() const {
 }
 
 ecs::Entity MergeBehaviour::Entity() const {
-    const EntitiesExt::EntityBehaviour* bridge = Bridge();
-    return bridge && bridge->IsInitialized() ? bridge->Entity() : ecs::Entity::Null();
+    return _entityBehaviour.EntityOf(Object());
 }
 
 glm::vec3 MergeBehaviour::Position() const {
@@ -144,7 +136,7 @@ void MergeBehaviour::Decommission() {
 void MergeBehaviour::ReadFields(scene::FieldReader& fields) {
     fields.Read("modelRoot", _modelRoot);
     fields.Read("scaleTweener", _scaleTweener);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
 }
 
 }  // namespace lotmerge::Merging

@@ -11,9 +11,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <cstdint>
 #include <memory>
 
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
 #include "interaction/IDraggable.h"
@@ -81,12 +81,7 @@ protected:
 private:
     scene::Ref<Tweening::ABTweener> _scaleTweener;
     scene::Ref<scene::Transform> _modelRoot;
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
-    // The object's own bridge when none is authored, looked up again once the hierarchy has
-    // changed: Entity() runs for every car a cast hits.
-    mutable EntitiesExt::EntityBehaviour* _ownBridge = nullptr;
-    mutable std::uint64_t _ownBridgeGeneration = 0;
-    mutable bool _ownBridgeKnown = false;
+    EntitiesExt::BridgeRef _entityBehaviour;
     Visuals::EntityModel* _model = nullptr;
     glm::vec3 _initialPos{0.0f};
     glm::quat _initialRot{1.0f, 0.0f, 0.0f, 0.0f};

@@ -16,8 +16,7 @@ void MergeTarget::SetTarget(MergeBehaviour* target) {
 }
 
 EntitiesExt::EntityBehaviour* MergeTarget::Bridge() const {
-    if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    return _entityBehaviour.Get(Object());
 }
 
 glm::vec3 MergeTarget::Position() const {
@@ -51,7 +50,7 @@ void MergeTarget::SetupEntity(ecs::Entity, ecs::EntityCommandBuffer&) {
 
 void MergeTarget::ReadFields(scene::FieldReader& fields) {
     fields.Read("target", _target);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
 }
 
 }  // namespace lotmerge::Merging

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
 #include "interaction/MergeBehaviour.h"
@@ -37,7 +38,7 @@ private:
     EntitiesExt::EntityBehaviour* Bridge() const;
 
     scene::Ref<MergeBehaviour> _target;
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    EntitiesExt::BridgeRef _entityBehaviour;
 };
 
 }  // namespace lotmerge::Merging

@@ -11,13 +11,11 @@
 namespace lotmerge::Cars {
 
 EntitiesExt::EntityBehaviour* CarLine::Bridge() const {
-    if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    return _entityBehaviour.Get(Object());
 }
 
 ecs::Entity CarLine::Entity() const {
-    const EntitiesExt::EntityBehaviour* bridge = Bridge();
-    return bridge && bridge->IsInitialized() ? bridge->Entity() : ecs::Entity::Null();
+    return _entityBehaviour.EntityOf(Object());
 }
 
 glm::vec3 CarLine::ReturnPoint() const {
@@ -55,7 +53,7 @@ void CarLine::ReadFields(scene::FieldReader& fields) {
     fields.Read("endPointTolerance", _endPointTolerance);
     fields.Read("returnPoint", _returnPoint);
     fields.Read("gameOverReturnPoint", _gameOverReturnPoint);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
 }
 
 }  // namespace lotmerge::Cars

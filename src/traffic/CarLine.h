@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/HubPayloads.h"
 #include "platform/scene/Component.h"
@@ -40,7 +41,7 @@ private:
     float _endPointTolerance = 0.1f;
     scene::Ref<scene::Transform> _returnPoint;
     scene::Ref<scene::Transform> _gameOverReturnPoint;
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    EntitiesExt::BridgeRef _entityBehaviour;
 };
 
 }  // namespace lotmerge::Cars

@@ -13,13 +13,11 @@
 namespace lotmerge::Spawning {
 
 EntitiesExt::EntityBehaviour* CarSpawner::Bridge() const {
-    if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    return _entityBehaviour.Get(Object());
 }
 
 ecs::Entity CarSpawner::Entity() const {
-    const EntitiesExt::EntityBehaviour* bridge = Bridge();
-    return bridge && bridge->IsInitialized() ? bridge->Entity() : ecs::Entity::Null();
+    return _entityBehaviour.EntityOf(Object());
 }
 
 ecs::Entity CarSpawner::CarLine() const {
@@ -71,7 +69,7 @@ void CarSpawner::ReadFields(scene::FieldReader& fields) {
     MapElement::ReadFields(fields);
     fields.Read("carLine", _carLine);
     fields.Read("spawnPoint", _spawnPoint);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
 }
 
 }  // namespace lotmerge::Spawning

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/level/MapElement.h"
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/HubPayloads.h"
 #include "frame/IEntitySupplier.h"
@@ -49,7 +50,7 @@ private:
 
     scene::Ref<Cars::CarLine> _carLine;
     scene::Ref<scene::Transform> _spawnPoint;
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    EntitiesExt::BridgeRef _entityBehaviour;
 };
 
 }  // namespace lotmerge::Spawning

@@ -9,8 +9,7 @@
 namespace lotmerge::Parking {
 
 EntitiesExt::EntityBehaviour* ParkingSpot::Bridge() const {
-    if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    return _entityBehaviour.Get(Object());
 }
 
 scene::Transform& ParkingSpot::ParkAtPoint() const {
@@ -19,8 +18,7 @@ scene::Transform& ParkingSpot::ParkAtPoint() const {
 }
 
 ecs::Entity ParkingSpot::Entity() const {
-    const EntitiesExt::EntityBehaviour* bridge = Bridge();
-    return bridge && bridge->IsInitialized() ? bridge->Entity() : ecs::Entity::Null();
+    return _entityBehaviour.EntityOf(Object());
 }
 
 void ParkingSpot::SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& buffer) {
@@ -51,7 +49,7 @@ void ParkingSpot::SetCustomId(std::int32_t id) {
 void ParkingSpot::ReadFields(scene::FieldReader& fields) {
     MapElement::ReadFields(fields);
     fields.Read("parkAtPoint", _parkAtPoint);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
 }
 
 }  // namespace lotmerge::Parking

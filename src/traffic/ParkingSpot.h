@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/level/MapElement.h"
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
 #include "platform/scene/Ref.h"
@@ -33,7 +34,7 @@ private:
     scene::Transform& ParkAtPoint() const;
 
     scene::Ref<scene::Transform> _parkAtPoint;
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    EntitiesExt::BridgeRef _entityBehaviour;
 };
 
 }  // namespace lotmerge::Parking

@@ -10,8 +10,7 @@
 namespace lotmerge::Movement {
 
 EntitiesExt::EntityBehaviour* RoadBlock::Bridge() const {
-    if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    return _entityBehaviour.Get(Object());
 }
 
 scene::Transform& RoadBlock::DetectionPoint() const {
@@ -20,8 +19,7 @@ scene::Transform& RoadBlock::DetectionPoint() const {
 }
 
 ecs::Entity RoadBlock::Entity() const {
-    const EntitiesExt::EntityBehaviour* bridge = Bridge();
-    return bridge && bridge->IsInitialized() ? bridge->Entity() : ecs::Entity::Null();
+    return _entityBehaviour.EntityOf(Object());
 }
 
 glm::vec3 RoadBlock::CloseDetectionPos() const {
@@ -69,7 +67,7 @@ void RoadBlock::ReadFields(scene::FieldReader& fields) {
     fields.Read("detectionRadius", _detectionRadius);
     fields.Read("detectionPoint", _detectionPoint);
     fields.Read("carOpenPoint", _carOpenPoint);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
 }
 
 }  // namespace lotmerge::Movement

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/level/MapElement.h"
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
 #include "platform/scene/Ref.h"
@@ -49,7 +50,7 @@ private:
     float _detectionRadius = 0.3f;
     scene::Ref<scene::Transform> _detectionPoint;
     scene::Ref<scene::Transform> _carOpenPoint;
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    EntitiesExt::BridgeRef _entityBehaviour;
     bool _isOpen = false;
 };
 

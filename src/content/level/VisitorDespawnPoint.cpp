@@ -8,12 +8,11 @@ namespace lotmerge::Levels {
 
 void VisitorDespawnPoint::ReadFields(scene::FieldReader& fields) {
     MapElement::ReadFields(fields);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
 }
 
 EntitiesExt::EntityBehaviour* VisitorDespawnPoint::Bridge() const {
-    if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    return _entityBehaviour.Get(Object());
 }
 
 void VisitorDespawnPoint::SetTRS(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {

@@ -6,6 +6,7 @@
 // default: the one on this object). The entity's archetype needs HybridTransformations.Position.
 
 #include "content/level/MapElement.h"
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
 #include "platform/scene/Ref.h"
@@ -25,7 +26,7 @@ public:
     void ReadFields(scene::FieldReader& fields) override;
 
 private:
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    EntitiesExt::BridgeRef _entityBehaviour;
 };
 
 }  // namespace lotmerge::Levels

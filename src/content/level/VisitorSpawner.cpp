@@ -8,12 +8,11 @@ namespace lotmerge::Levels {
 
 void VisitorSpawner::ReadFields(scene::FieldReader& fields) {
     fields.Read("visitorSpawnPoints", _visitorSpawnPoints);
-    fields.Read("entityBehaviour", _entityBehaviour);
+    fields.Read("entityBehaviour", _entityBehaviour.Authored());
 }
 
 void VisitorSpawner::SetupEntity(ecs::Entity, ecs::EntityCommandBuffer&) {
-    EntitiesExt::EntityBehaviour* bridge = _entityBehaviour.Get();
-    if (!bridge) bridge = Object().GetComponent<EntitiesExt::EntityBehaviour>();
+    EntitiesExt::EntityBehaviour* bridge = _entityBehaviour.Get(Object());
     if (bridge) bridge->Add(this);
 }
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "frame/BridgeRef.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
 #include "platform/scene/Component.h"
@@ -29,7 +30,7 @@ public:
 
 private:
     std::vector<scene::Ref<scene::Transform>> _visitorSpawnPoints;
-    scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    EntitiesExt::BridgeRef _entityBehaviour;
 };
 
 }  // namespace lotmerge::Levels
