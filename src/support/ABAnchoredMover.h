@@ -14,13 +14,6 @@ namespace lotmerge::Tweening {
 
 class ABAnchoredMover : public ABDestinationMover {
 public:
-    // Neither raises OnStarted; arriving raises no Complete.
-    void DoA() override { Run(ABState::AState); }
-    void DoB() override { Run(ABState::BState); }
-    // Nothing without the rectangle; neither stops a running mover.
-    void ForceA() override { Force(ABState::AState); }
-    void ForceB() override { Force(ABState::BState); }
-
     glm::vec3 InitialA() const { return _initialA; }
     void SetInitialA(glm::vec3 position) { _initialA = position; }
     glm::vec3 DestinationB() const { return _destinationB; }
@@ -35,8 +28,10 @@ protected:
     void SetDestination(ABState state) override;
 
 private:
-    void Run(ABState state);
-    void Force(ABState state);
+    // Neither raises OnStarted; arriving raises no Complete.
+    void Run(ABState state) override;
+    // Nothing without the rectangle; neither stops a running mover.
+    void Force(ABState state) override;
 
     glm::vec3 _initialA{0.0f}, _destinationB{0.0f};
     TweenType _tweenType = TweenType::MoveTowards;

@@ -11,13 +11,8 @@
 
 namespace lotmerge::Tweening {
 
-class ABColorTweener : public ABTweener {
+class ABColorTweener : public ABStateTweener {
 public:
-    void DoA() override { Run(ABState::AState); }
-    void DoB() override { Run(ABState::BState); }
-    // Raises the state's channel without changing CurrentState.
-    void ForceA() override { Force(ABState::AState); }
-    void ForceB() override { Force(ABState::BState); }
     void Stop() override { Unregister(); }
 
     void OnSystemUpdate(float deltaTime) override;
@@ -28,8 +23,9 @@ protected:
 
 private:
     glm::vec4 ColorOf(ABState state) const { return state == ABState::AState ? _aColor : _bColor; }
-    void Run(ABState state);
-    void Force(ABState state);
+    void Run(ABState state) override;
+    // Raises the state's channel without changing CurrentState.
+    void Force(ABState state) override;
 
     glm::vec4 _aColor{1.0f}, _bColor{1.0f};
     scene::Ref<ITweenGraphic> _graphicToTween;

@@ -6,7 +6,7 @@
 
 namespace lotmerge::Tweening {
 
-class ABDestinationMover : public ABTweener {
+class ABDestinationMover : public ABStateTweener {
 public:
     // Not running, no destination, out of the loop.
     void Stop() override;

@@ -14,12 +14,6 @@ namespace lotmerge::Tweening {
 
 class ABLocalMover : public ABDestinationMover {
 public:
-    // Nothing while already resting at that state.
-    void DoA() override { Run(ABState::AState); }
-    void DoB() override { Run(ABState::BState); }
-    // Neither leaves the loop: a running mover heads on for the destination just set.
-    void ForceA() override { Force(ABState::AState); }
-    void ForceB() override { Force(ABState::BState); }
     // Set the destination flags and the state without moving anything.
     void SetAState() { SetState(ABState::AState); }
     void SetBState() { SetState(ABState::BState); }
@@ -37,8 +31,10 @@ protected:
     void Reach(ABState state) override;
 
 private:
-    void Run(ABState state);
-    void Force(ABState state);
+    // Nothing while already resting at that state.
+    void Run(ABState state) override;
+    // Neither leaves the loop: a running mover heads on for the destination just set.
+    void Force(ABState state) override;
     void SetState(ABState state);
 
     scene::Ref<scene::Transform> _pointA, _pointB;

@@ -10,13 +10,8 @@
 namespace lotmerge::Tweening {
 
 template <typename V>
-class ABLoopingTweener : public ABTweener {
+class ABLoopingTweener : public ABStateTweener {
 public:
-    void DoA() override { Run(ABState::AState); }
-    void DoB() override { Run(ABState::BState); }
-    // Neither stops a running tweener.
-    void ForceA() override { Jump(ABState::AState); }
-    void ForceB() override { Jump(ABState::BState); }
     void Stop() override {
         SetIsRunning(false);
         Unregister();
@@ -122,14 +117,15 @@ protected:
     float _duration = 0.0f;
 
 private:
-    void Run(ABState goal) {
+    void Run(ABState goal) override {
         _loopCounter = _loopCount;
         SetGoal(goal);
         SetIsRunning(true);
         Register();
     }
 
-    void Jump(ABState state) {
+    // Neither stops a running tweener.
+    void Force(ABState state) override {
         SetValue(state == ABState::AState ? _valueA : _valueB);
         Reach(state);
     }

@@ -14,12 +14,6 @@ namespace lotmerge::Tweening {
 
 class ABMover : public ABDestinationMover {
 public:
-    void DoA() override { Run(ABState::AState); }
-    void DoB() override { Run(ABState::BState); }
-    // Nothing without the object or the point.
-    void ForceA() override { Force(ABState::AState); }
-    void ForceB() override { Force(ABState::BState); }
-
     scene::Transform* PointA() const { return _pointA.Get(); }
     void SetPointA(scene::Ref<scene::Transform> point) { _pointA = point; }
     scene::Transform* PointB() const { return _pointB.Get(); }
@@ -41,8 +35,9 @@ protected:
     void Reach(ABState state) override;
 
 private:
-    void Run(ABState state);
-    void Force(ABState state);
+    void Run(ABState state) override;
+    // Nothing without the object or the point.
+    void Force(ABState state) override;
 
     bool _autoRun = false;
     bool _loop = false;

@@ -11,13 +11,8 @@
 
 namespace lotmerge::Tweening {
 
-class ABOffsetTweener : public ABTweener {
+class ABOffsetTweener : public ABStateTweener {
 public:
-    void DoA() override { Run(ABState::AState); }
-    void DoB() override { Run(ABState::BState); }
-    // Straight to the goal; no channel.
-    void ForceA() override { Force(ABState::AState); }
-    void ForceB() override { Force(ABState::BState); }
     void Stop() override { Unregister(); }
 
     void OnSystemUpdate(float deltaTime) override;
@@ -30,8 +25,9 @@ private:
     void SetDest(glm::vec2 leftTop, glm::vec2 rightBottom);
     // SetDest with the pair of `state`, which becomes the next state.
     void SetDestOf(ABState state);
-    void Run(ABState state);
-    void Force(ABState state);
+    void Run(ABState state) override;
+    // Straight to the goal; no channel.
+    void Force(ABState state) override;
     void ShowGoal();
 
     scene::Ref<ITweenRect> _objToTween;

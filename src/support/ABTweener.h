@@ -39,4 +39,17 @@ private:
     rx::Subject<rx::Unit> _aReached, _bReached;
 };
 
+// The usual shape of the family: DoA and DoB run towards a state, ForceA and ForceB jump there.
+class ABStateTweener : public ABTweener {
+public:
+    void DoA() override { Run(ABState::AState); }
+    void DoB() override { Run(ABState::BState); }
+    void ForceA() override { Force(ABState::AState); }
+    void ForceB() override { Force(ABState::BState); }
+
+protected:
+    virtual void Run(ABState state) = 0;
+    virtual void Force(ABState state) = 0;
+};
+
 }  // namespace lotmerge::Tweening
