@@ -18,10 +18,10 @@
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
 #include "platform/scene/Scene.h"
-#include "support/SyncPositionToEntitySystem.h"
-#include "support/SyncPositionToTransformSystem.h"
-#include "support/SyncRotationToEntitySystem.h"
-#include "support/SyncRotationToTransformSystem.h"
+#include "support/sync/SyncPositionToEntitySystem.h"
+#include "support/sync/SyncPositionToTransformSystem.h"
+#include "support/sync/SyncRotationToEntitySystem.h"
+#include "support/sync/SyncRotationToTransformSystem.h"
 
 namespace lotmerge {
 namespace {

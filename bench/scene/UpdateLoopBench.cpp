@@ -12,7 +12,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
-#include "support/UpdateSystemExt.h"
+#include "support/update/UpdateSystemExt.h"
 
 namespace lotmerge {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
-#include "support/GenericPooler.h"
+#include "support/pooling/GenericPooler.h"
 #include "traffic/CarSpawnerSystem.h"
 #include "traffic/StopAtParkingSpotSystem.h"
 

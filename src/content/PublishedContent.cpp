@@ -1,7 +1,7 @@
 #include "content/PublishedContent.h"
 
 #include "content/LoadedContent.h"
-#include "content/persistence/RecordLookup.h"
+#include "content/lookup/SceneRecordLookup.h"
 #include "content/settings/Settings.h"
 #include "content/settings/SettingsManager.h"
 

@@ -6,8 +6,8 @@
 #include "feedback/EntityModel.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "support/ABTweener.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/PoolingExt.h"
+#include "support/tweeners/ABTweener.h"
 
 namespace lotmerge::Buildings {
 

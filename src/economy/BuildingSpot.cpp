@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/persistence/RecordLookupExt.h"
+#include "content/lookup/RecordLookupExt.h"
 #include "content/records/BuildingData.h"
 #include "economy/Building.h"
 #include "flow/PlayerProfile.h"
@@ -11,7 +11,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/SceneObject.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/PoolingExt.h"
 
 namespace lotmerge::Buildings {
 

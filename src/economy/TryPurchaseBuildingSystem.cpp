@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/persistence/RecordLookupExt.h"
+#include "content/lookup/RecordLookupExt.h"
 #include "content/records/BuildingData.h"
 #include "content/tiering/EntityTier.h"
 #include "economy/BuildingSpot.h"

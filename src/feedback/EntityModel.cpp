@@ -2,7 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/PoolingExt.h"
 
 namespace lotmerge::Visuals {
 

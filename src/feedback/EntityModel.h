@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Ref.h"
-#include "support/IGenericPoolElement.h"
+#include "support/pooling/IGenericPoolElement.h"
 
 namespace lotmerge::Visuals {
 

@@ -17,7 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateError.h"
-#include "support/TemplateLibrary.h"
+#include "support/pooling/TemplateLibrary.h"
 
 namespace lotmerge {
 

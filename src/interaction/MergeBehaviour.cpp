@@ -8,8 +8,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/SceneObject.h"
-#include "support/ABTweener.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/PoolingExt.h"
+#include "support/tweeners/ABTweener.h"
 
 namespace lotmerge::Merging {
 

@@ -19,7 +19,7 @@
 #include "interaction/IDraggable.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Template.h"
-#include "support/IGenericPoolElement.h"
+#include "support/pooling/IGenericPoolElement.h"
 
 namespace lotmerge::Visuals {
 class EntityModel;

@@ -1,6 +1,6 @@
 #include "interaction/MergeObjectsSystem.h"
 
-#include "content/persistence/RecordLookupExt.h"
+#include "content/lookup/RecordLookupExt.h"
 #include "content/records/IMergeDataHandler.h"
 #include "frame/ComponentLookup.h"
 #include "frame/Components.h"

@@ -8,7 +8,7 @@
 #include "frame/components/Rewards.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/PoolingExt.h"
 #include "traffic/TrafficSettings.h"
 
 namespace lotmerge::Cars {

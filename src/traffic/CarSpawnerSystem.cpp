@@ -9,7 +9,7 @@
 #include "platform/ecs/World.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/PoolingExt.h"
 #include "traffic/Car.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/TrafficSettings.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "content/persistence/RecordLookupExt.h"
+#include "content/lookup/RecordLookupExt.h"
 #include "content/records/CarData.h"
 #include "content/records/LevelData.h"
 #include "content/tiering/EntityTier.h"
@@ -13,7 +13,7 @@
 #include "platform/ecs/World.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/PoolingExt.h"
 #include "traffic/Car.h"
 #include "traffic/ParkingSpot.h"
 #include "traffic/TrafficSettings.h"

@@ -4,7 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/SceneObject.h"
-#include "support/ABTweener.h"
+#include "support/tweeners/ABTweener.h"
 #include "traffic/TrafficSettings.h"
 
 namespace lotmerge::Movement {

@@ -21,8 +21,8 @@
 #include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
-#include "support/GenericPooler.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/GenericPooler.h"
+#include "support/pooling/PoolingExt.h"
 
 namespace lotmerge::testing {
 

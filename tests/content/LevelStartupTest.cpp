@@ -22,7 +22,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
-#include "support/PoolingExt.h"
+#include "support/pooling/PoolingExt.h"
 
 namespace lotmerge::leveltest {
 namespace {

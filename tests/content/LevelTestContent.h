@@ -13,7 +13,7 @@
 #include "content/level/SpawningAuthoring.h"
 #include "content/loading/ContentLoader.h"
 #include "content/loading/MemorySource.h"
-#include "content/persistence/RecordLookup.h"
+#include "content/lookup/SceneRecordLookup.h"
 #include "content/settings/Settings.h"
 #include "content/settings/SettingsManager.h"
 #include "flow/PlayerProfile.h"
@@ -22,8 +22,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
-#include "support/PoolingExt.h"
-#include "support/TemplateLibrary.h"
+#include "support/pooling/PoolingExt.h"
+#include "support/pooling/TemplateLibrary.h"
 
 namespace lotmerge::leveltest {
 

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "content/ContentFixture.h"
-#include "content/persistence/RecordLookup.h"
-#include "content/persistence/RecordLookupExt.h"
+#include "content/lookup/RecordLookupExt.h"
+#include "content/lookup/SceneRecordLookup.h"
 #include "frame/components/Identity.h"
 #include "frame/components/Movement.h"
 #include "frame/components/Rewards.h"

@@ -8,7 +8,7 @@
 #include "interaction/MergeObjectsSystem.h"
 #include "interaction/MergeTarget.h"
 #include "platform/rx/Disposable.h"
-#include "support/ABTweener.h"
+#include "support/tweeners/ABTweener.h"
 
 namespace lotmerge::interactiontest {
 

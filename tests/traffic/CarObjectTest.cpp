@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "feedback/EntityModel.h"
-#include "support/GenericPool.h"
+#include "support/pooling/GenericPool.h"
 #include "traffic/TrafficWorld.h"
 
 namespace lotmerge::traffictest {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "interaction/MergeTarget.h"
-#include "support/GenericPool.h"
+#include "support/pooling/GenericPool.h"
 #include "traffic/TrafficWorld.h"
 
 namespace lotmerge::traffictest {

@@ -18,8 +18,8 @@
 #include "platform/nav/NavBaker.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateError.h"
-#include "support/GenericPooler.h"
-#include "support/TemplateLibrary.h"
+#include "support/pooling/GenericPooler.h"
+#include "support/pooling/TemplateLibrary.h"
 
 namespace lotmerge::Levels {
 

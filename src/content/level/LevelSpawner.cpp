@@ -19,8 +19,8 @@
 #include "platform/random/Random.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "support/PoolingExt.h"
-#include "support/TemplateLibrary.h"
+#include "support/pooling/PoolingExt.h"
+#include "support/pooling/TemplateLibrary.h"
 
 namespace lotmerge::Levels {
 

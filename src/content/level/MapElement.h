@@ -12,7 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "support/IGenericPoolElement.h"
+#include "support/pooling/IGenericPoolElement.h"
 
 namespace lotmerge::Levels {
 

@@ -1,8 +1,8 @@
 #include "platform/scene/Component.h"
 
+#include "platform/scene/Demangle.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/TypeName.h"
 
 namespace lotmerge::scene {
 

@@ -35,9 +35,9 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/Demangle.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/TypeName.h"
 
 namespace lotmerge::scene {
 

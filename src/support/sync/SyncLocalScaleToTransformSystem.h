@@ -1,0 +1,17 @@
+#pragma once
+// Copies entity local scales onto scene objects.
+
+#include "support/sync/SyncSystemBase.h"
+
+namespace lotmerge::HybridTransformations {
+
+class SyncLocalScaleToTransformSystem final : public SyncSystemBase {
+public:
+    static void Declare(ecs::SystemDeclaration& d);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+};
+
+}  // namespace lotmerge::HybridTransformations

@@ -1,0 +1,17 @@
+#pragma once
+// Copies scene-object positions into entities.
+
+#include "support/sync/SyncSystemBase.h"
+
+namespace lotmerge::HybridTransformations {
+
+class SyncPositionToEntitySystem final : public SyncSystemBase {
+public:
+    static void Declare(ecs::SystemDeclaration& d);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+};
+
+}  // namespace lotmerge::HybridTransformations
