@@ -45,11 +45,27 @@ function(lotmerge_bench name)
   lotmerge_warnings(${name})
 endfunction()
 
-# lotmerge_fuzzer(name SOURCES ... DEPS ...): a libFuzzer target.
+# lotmerge_fuzzer(name SOURCES ... DEPS ...): a libFuzzer target in the fuzz build. In the test
+# builds the same entry point is linked with a replay main instead, and a test replays the
+# target's committed corpus (fuzz/corpus/<name without fuzz_>), so an old finding cannot return
+# unseen.
 function(lotmerge_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   lotmerge_warnings(${name})
+  if(LOTMERGE_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp")
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp"
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    string(REGEX REPLACE "^fuzz_" "" corpus "${name}")
+    set(corpus_dir "${CMAKE_SOURCE_DIR}/fuzz/corpus/${corpus}")
+    if(NOT IS_DIRECTORY "${corpus_dir}")
+      message(FATAL_ERROR "${name} has no committed corpus in ${corpus_dir}")
+    endif()
+    add_test(NAME ${name}.corpus COMMAND ${name} "${corpus_dir}")
+    set_tests_properties(${name}.corpus PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

@@ -100,6 +100,19 @@ struct MemberType {
     friend bool operator==(const MemberType& a, const MemberType& b);
 };
 
+// What a member or element of a declared kind may hold as BinaryFormatter writes it. The reader
+// accepts and the writer writes exactly these, so every stream read writes back readable.
+inline bool HoldsString(BinaryType declared) {
+    return declared == BinaryType::String || declared == BinaryType::Object;
+}
+inline bool HoldsClassRecord(BinaryType declared) {
+    return declared == BinaryType::Object || declared == BinaryType::SystemClass ||
+           declared == BinaryType::Class;
+}
+inline bool HoldsTypedPrimitive(BinaryType declared) {
+    return declared == BinaryType::Object;
+}
+
 // Describes the type for messages ("Int32", "class Foo.Bar (Lib)", "Byte[]").
 std::string Describe(const MemberType& type);
 

@@ -435,9 +435,6 @@ private:
             at = _pos;
             kind = U8("a member value");
         }
-        const bool classLike = type.kind == BinaryType::Object ||
-                               type.kind == BinaryType::SystemClass ||
-                               type.kind == BinaryType::Class;
         Value v;
         switch (static_cast<RecordType>(kind)) {
             case RecordType::ObjectNull:
@@ -464,11 +461,12 @@ private:
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes:
-                if (!classLike) Unexpected(kind, at, "for a member of type " + Describe(type));
+                if (!HoldsClassRecord(type.kind))
+                    Unexpected(kind, at, "for a member of type " + Describe(type));
                 v = Value::Inline(ReadClass(kind, at, depth + 1));
                 break;
             case RecordType::BinaryObjectString: {
-                if (type.kind != BinaryType::String && type.kind != BinaryType::Object)
+                if (!HoldsString(type.kind))
                     Unexpected(kind, at, "for a member of type " + Describe(type));
                 const NodeIndex s = ReadString(at);
                 _referenced.resize(_g.nodes.size(), false);
@@ -477,7 +475,7 @@ private:
                 break;
             }
             case RecordType::MemberPrimitiveTyped: {
-                if (type.kind != BinaryType::Object)
+                if (!HoldsTypedPrimitive(type.kind))
                     Unexpected(kind, at, "for a member of type " + Describe(type));
                 const std::size_t typeAt = _pos;
                 const auto t = static_cast<PrimitiveType>(U8("a typed primitive"));
@@ -580,6 +578,12 @@ private:
             const IdTable::Entry* e = _ids.Find(p.id);
             if (!e || e->node == kNoNode)
                 Fail(p.offset, fmt::format("the reference to object {} dangles", p.id));
+            // A string is one record wherever it is referred to from, so every slot that refers
+            // to it must be able to hold it inline: the writer puts it at the first of them.
+            const MemberType& declared = DeclaredType(p.holder, p.slot);
+            if (_g.nodes[e->node].kind == Node::Kind::String && !HoldsString(declared.kind))
+                Fail(p.offset, fmt::format("a member of type {} refers to string {}",
+                                           nrbf::Describe(declared), p.id));
             _g.nodes[p.holder].values[p.slot].node = e->node;
             _referenced[e->node] = true;
         }
@@ -592,6 +596,12 @@ private:
             if (!_referenced[n])
                 Fail(_g.nodes[n].offset,
                      fmt::format("nothing refers to object {}", _g.nodes[n].id));
+    }
+
+    const MemberType& DeclaredType(NodeIndex holder, std::uint32_t slot) const {
+        const Node& n = _g.nodes[holder];
+        return n.kind == Node::Kind::Class ? _g.classes[n.type].memberTypes[slot]
+                                           : _g.arrayTypes[n.type];
     }
 
     struct Pending {

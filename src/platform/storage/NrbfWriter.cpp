@@ -1,5 +1,7 @@
 #include "platform/storage/NrbfWriter.h"
 
+#include <fmt/core.h>
+
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -150,7 +152,7 @@ private:
             if (c.memberTypes[i].kind == BinaryType::Primitive) {
                 Raw(n.values[i].bits, PrimitiveSize(c.memberTypes[i].primitive));
             } else {
-                WriteValue(n.values[i]);
+                WriteValue(n.values[i], c.memberTypes[i]);
             }
         }
     }
@@ -176,7 +178,7 @@ private:
         }
         for (std::size_t i = 0; i < n.values.size();) {
             if (!n.values[i].IsNull()) {
-                WriteValue(n.values[i]);
+                WriteValue(n.values[i], t);
                 ++i;
                 continue;
             }
@@ -196,12 +198,20 @@ private:
         }
     }
 
-    void WriteValue(const Value& v) {
+    [[noreturn]] static void Misfit(std::string_view what, const MemberType& declared) {
+        throw std::invalid_argument(
+            fmt::format("nrbf: {} in a member of type {}", what, Describe(declared)));
+    }
+
+    // Writes a member or element of declared type `declared`; what the reader would not accept
+    // there is an error of the caller's graph.
+    void WriteValue(const Value& v, const MemberType& declared) {
         switch (v.kind) {
             case Value::Kind::Null:
                 U8(std::uint8_t(RecordType::ObjectNull));
                 return;
             case Value::Kind::Primitive:
+                if (!HoldsTypedPrimitive(declared.kind)) Misfit("a typed primitive", declared);
                 U8(std::uint8_t(RecordType::MemberPrimitiveTyped));
                 U8(std::uint8_t(v.type));
                 Raw(v.bits, PrimitiveSize(v.type));
@@ -210,12 +220,15 @@ private:
                 const Node& n = NodeAt(v.node);
                 if (n.kind != Node::Kind::Class)
                     throw std::invalid_argument("nrbf: only class records can be inline");
+                if (!HoldsClassRecord(declared.kind)) Misfit("an inline record", declared);
                 // Value records take the next id, negated; they are never referred to.
                 WriteClass(n, -(_next++));
                 return;
             }
             case Value::Kind::Reference: {
                 const Node& n = NodeAt(v.node);
+                if (n.kind == Node::Kind::String && !HoldsString(declared.kind))
+                    Misfit("a string", declared);
                 if (_nodeIds[v.node] != 0) {
                     U8(std::uint8_t(RecordType::MemberReference));
                     I32(_nodeIds[v.node]);

@@ -180,6 +180,26 @@ INSTANTIATE_TEST_SUITE_P(
                        return s.End();
                    },
                    "not allowed for a member of type String"},
+        // The string is defined in a String[] and referred to from an Object[] member, which
+        // could not hold it inline where the writer would put it.
+        DamageCase{"StringReferencedFromObjectArrayMember",
+                   [] {
+                       NrbfBytes s = Root();
+                       s.U8(5).I32(1).Str("A").I32(2).Str("a").Str("o").U8(6).U8(5).I32(2);
+                       s.U8(9).I32(3).U8(9).I32(4);
+                       s.U8(17).I32(3).I32(1).U8(6).I32(4).Str("x");
+                       return s.End();
+                   },
+                   "a member of type Object[] refers to string 4"},
+        DamageCase{"StringReferencedFromSystemClassMember",
+                   [] {
+                       NrbfBytes s = Root();
+                       s.U8(5).I32(1).Str("A").I32(2).Str("s").Str("c").U8(1).U8(4).Str("C");
+                       s.I32(2).I32(2).U8(6).I32(3).Str("x").U8(9).I32(4);
+                       s.U8(5).I32(4).Str("C").I32(1).Str("t").U8(3).Str("T").I32(2).U8(9).I32(3);
+                       return s.End();
+                   },
+                   "a member of type system class T refers to string 3"},
         DamageCase{"StringPastEnd", [] { return Root().U8(6).I32(1).U8(50).Str("abc"); },
                    "a string of 50 bytes runs past the end"},
         DamageCase{"MalformedLengthPrefix",

@@ -82,4 +82,47 @@ TEST(NrbfWriter, MalformedGraphIsTheCallersFault) {
     EXPECT_THROW(Write(g), std::invalid_argument);
 }
 
+TEST(NrbfWriter, ValuesTheReaderWouldRejectInTheirDeclaredSlotAreTheCallersFault) {
+    // One class member of each declared kind, holding what that kind cannot hold.
+    struct Misfit {
+        MemberType declared;
+        Value (*value)(Graph&);
+    };
+    const Misfit cases[] = {
+        {MemberType::ObjectArray(), [](Graph& g) { return Value::Ref(g.AddString("x")); }},
+        {MemberType::StringArray(), [](Graph& g) { return Value::Ref(g.AddString("x")); }},
+        {MemberType::Class("B", "L"), [](Graph& g) { return Value::Ref(g.AddString("x")); }},
+        {MemberType::String(),
+         [](Graph& g) {
+             const auto b = g.AddClass({"B", "L", {}, {}});
+             return Value::Inline(g.AddObject(b, {}));
+         }},
+        {MemberType::String(), [](Graph&) { return Value::Int32(7); }},
+    };
+    for (const Misfit& m : cases) {
+        Graph g;
+        const auto c = g.AddClass({"A", "L", {"m"}, {m.declared}});
+        const Value v = m.value(g);
+        g.root = g.AddObject(c, {v});
+        EXPECT_THROW(Write(g), std::invalid_argument) << Describe(m.declared);
+    }
+}
+
+TEST(NrbfWriter, AStringSharedByAnObjectMemberAndAStringArrayIsWrittenOnce) {
+    Graph g;
+    const NodeIndex s = g.AddString("shared");
+    const auto c =
+        g.AddClass({"A", "L", {"o", "a"}, {MemberType::Object(), MemberType::StringArray()}});
+    const NodeIndex arr = g.AddObjectArray(MemberType::String(), {Value::Ref(s), Value::Ref(s)});
+    g.root = g.AddObject(c, {Value::Ref(s), Value::Ref(arr)});
+    const auto bytes = Write(g);
+    const Graph back = Read(bytes);
+    const Node& root = back.At(back.root);
+    EXPECT_EQ(back.At(root.values[0].node).Text(), "shared");
+    const Node& elements = back.At(root.values[1].node);
+    EXPECT_EQ(elements.values[0].node, root.values[0].node);
+    EXPECT_EQ(elements.values[1].node, root.values[0].node);
+    EXPECT_EQ(Write(back), bytes);
+}
+
 }  // namespace lotmerge::storagetest
