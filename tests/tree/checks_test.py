@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""The tree checks of scripts/ on small trees built for each case: each must name the file,
+the include and the rule it breaks, and keep quiet where the rules allow."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCRIPTS = os.path.join(REPO, "scripts")
+
+
+def write(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as out:
+            out.write(text)
+
+
+def run(script, root):
+    done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), root],
+                          capture_output=True, text=True)
+    return done.returncode, done.stdout + done.stderr
+
+
+def layering_with_crossings(rows):
+    """The repository's own rule table, with the crossings replaced by `rows`."""
+    with open(os.path.join(REPO, "docs", "layering.md"), encoding="utf-8") as rules:
+        text = rules.read()
+    head, _, _ = text.partition("\n## Deliberate crossings\n")
+    table = "| File | Includes | Why |\n|---|---|---|\n" + "".join(
+        f"| `{f}` | `{h}` | {why} |\n" for f, h, why in rows)
+    return head + "\n## Deliberate crossings\n\n" + table
+
+
+PLATFORM_CMAKE = {
+    "src/platform/ecs/CMakeLists.txt": "lotmerge_library(lotmerge_platform_ecs SOURCES E.cpp)\n",
+    "src/platform/ecs/E.h": "#pragma once\n",
+    "src/platform/scene/CMakeLists.txt":
+        "lotmerge_library(lotmerge_platform_scene SOURCES S.cpp DEPS glm::glm)\n",
+    "src/platform/scene/S.h": "#pragma once\n#include <glm/vec3.hpp>\n",
+    "src/CMakeLists.txt": "lotmerge_library(lotmerge_game SOURCES ${game_sources}\n"
+                          "  DEPS lotmerge_platform glm::glm)\n",
+    "src/frame/Hub.h": "#pragma once\n#include \"platform/ecs/E.h\"\n",
+    "src/flow/Profile.h": "#pragma once\n#include \"frame/Hub.h\"\n",
+    "src/traffic/Car.h": "#pragma once\n#include \"flow/Profile.h\"\n",
+}
+
+
+class LayeringTest(unittest.TestCase):
+    # (what the case shows, extra files, crossings, expected fault fragments; none = clean)
+    CASES = [
+        ("includes downwards and between peers are allowed", {}, [], []),
+        ("the platform may not include the game",
+         {"src/platform/ecs/Bad.h": '#pragma once\n#include "frame/Hub.h"\n'}, [],
+         ['src/platform/ecs/Bad.h:2: include "frame/Hub.h": layer platform (rank 1) may not include layer frame']),
+        ("frame may not include a subsystem",
+         {"src/frame/Up.cpp": '#include "traffic/Car.h"\n'}, [],
+         ['src/frame/Up.cpp:1: include "traffic/Car.h": layer frame (rank 2) may not include layer game']),
+        ("only the front ends include SDL, GL or ImGui",
+         {"src/flow/Window.cpp": "#include <SDL.h>\n#include <GL/gl.h>\n#include \"imgui.h\"\n",
+          "src/app/Window.cpp": "#include <SDL.h>\n#include <GL/gl.h>\n#include \"traffic/Car.h\"\n"}, [],
+         ['src/flow/Window.cpp:1: include "SDL.h": only the frontend layer',
+          'src/flow/Window.cpp:2: include "GL/gl.h": only the frontend layer',
+          'src/flow/Window.cpp:3: include "imgui.h": only the frontend layer']),
+        ("a platform module includes only modules it links",
+         {"src/platform/scene/S.cpp": '#include "platform/ecs/E.h"\n'}, [],
+         ['src/platform/scene/S.cpp:1: include "platform/ecs/E.h": lotmerge_platform_scene uses '
+          'lotmerge_platform_ecs without linking it: add lotmerge_platform_ecs to the links of '
+          'lotmerge_platform_scene in src/platform/scene/CMakeLists.txt']),
+        ("an outside library must be linked by the library that includes it",
+         {"src/platform/ecs/V.h": "#pragma once\n#include <glm/vec2.hpp>\n",
+          "src/platform/ecs/W.h": "#pragma once\n#include <glm/vec4.hpp>\n",
+          "src/traffic/Log.cpp": "#include <fmt/core.h>\n"}, [],
+         ['src/platform/ecs/V.h:2: include "glm/vec2.hpp": lotmerge_platform_ecs uses glm::glm without '
+          'linking it (and 1 more include(s) of it in lotmerge_platform_ecs)',
+          'src/traffic/Log.cpp:1: include "fmt/core.h": lotmerge_game uses fmt::fmt without linking it']),
+        ("a new platform module takes its place by its own CMakeLists.txt",
+         {"src/platform/canvas/CMakeLists.txt":
+              "lotmerge_library(lotmerge_platform_canvas SOURCES C.cpp\n  DEPS lotmerge_platform_scene)\n",
+          "src/platform/canvas/C.cpp": '#include "platform/scene/S.h"\n',
+          "src/ui/Screen.cpp": '#include "platform/canvas/C.h"\n#include "traffic/Car.h"\n',
+          "src/platform/canvas/C.h": "#pragma once\n"}, [], []),
+        ("the composition root may include every subsystem, nothing below it may include the root",
+         {"src/root/GameApplication.cpp": '#include "traffic/Car.h"\n#include "platform/ecs/E.h"\n',
+          "src/root/GameApplication.h": "#pragma once\n",
+          "src/flow/Start.cpp": '#include "root/GameApplication.h"\n'}, [],
+         ['src/flow/Start.cpp:1: include "root/GameApplication.h": layer game (rank 6) may not include layer root']),
+        ("a folder without a layer is an error",
+         {"src/newthing/Thing.h": "#pragma once\n"}, [],
+         ["src/newthing/Thing.h:1: is in no layer"]),
+        ("a named crossing is allowed; a stale one or one the layers allow is an error",
+         {"src/frame/Boot.cpp": '#include "flow/Profile.h"\n#include "platform/ecs/E.h"\n'},
+         [("src/frame/Boot.cpp", "flow/Profile.h", "loads the profile first"),
+          ("src/frame/Boot.cpp", "platform/ecs/E.h", "needless"),
+          ("src/frame/Gone.cpp", "flow/Profile.h", "no longer there")],
+         ['src/frame/Boot.cpp:2: include "platform/ecs/E.h": the layers allow this include already',
+          'the crossing src/frame/Gone.cpp -> "flow/Profile.h" no longer happens']),
+    ]
+
+    def test_cases(self):
+        for what, files, crossings, expected in self.CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                write(root, dict(PLATFORM_CMAKE, **files))
+                write(root, {"docs/layering.md": layering_with_crossings(crossings)})
+                code, out = run("check-layers", root)
+                for fragment in expected:
+                    self.assertIn(fragment, out)
+                faults = [l for l in out.splitlines() if re.match(r"^\S+:\d+: ", l) or
+                          l.startswith("docs/layering.md:")]
+                self.assertEqual(len(faults), len(expected), out)
+                self.assertEqual(code, 1 if expected else 0, out)
+
+    def test_unreadable_rules_are_reported_as_such(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, PLATFORM_CMAKE)
+            code, out = run("check-layers", root)
+            self.assertEqual(code, 2)
+            self.assertIn("docs/layering.md: cannot read it", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
