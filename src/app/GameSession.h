@@ -17,7 +17,7 @@
 #include "app/report/HubEventCounter.h"
 #include "app/report/TickStatistics.h"
 #include "app/script/ScriptPlayer.h"
-#include "frame/GameApplication.h"
+#include "root/GameApplication.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvents.h"
 

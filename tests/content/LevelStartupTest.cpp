@@ -17,7 +17,7 @@
 #include "economy/Navigation.h"
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
-#include "frame/GameApplication.h"
+#include "root/GameApplication.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"

@@ -14,7 +14,7 @@
 #include "content/ContentSet.h"
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
-#include "frame/GameApplication.h"
+#include "root/GameApplication.h"
 #include "frame/Hub.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"

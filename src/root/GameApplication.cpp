@@ -1,4 +1,4 @@
-#include "frame/GameApplication.h"
+#include "root/GameApplication.h"
 
 #include <fstream>
 #include <sstream>
