@@ -13,6 +13,7 @@
 #include "frame/SimulationGroups.h"
 #include "interaction/LobbyAccess.h"
 #include "interaction/PlaySettings.h"
+#include "platform/engine/Saturating.h"
 #include "platform/log/Log.h"
 #include "platform/physics/SceneColliders.h"
 
@@ -97,7 +98,8 @@ void TryPurchaseBuildingSystem::PurchaseBuildingAt(std::int32_t spotId,
                               : choice.OverrideLevel;
     record.PlaySpawnAnim = true;
     PlayerProfile::SetBuildingData(spotId, record);
-    PlayerProfile::SetTotalBuildingsPurchased(PlayerProfile::TotalBuildingsPurchased() + 1);
+    PlayerProfile::SetTotalBuildingsPurchased(
+        engine::SaturatingAdd(PlayerProfile::TotalBuildingsPurchased(), std::int32_t{1}));
     SignalsFramework::Hub::BuildingSpawned.OnNext(rx::Unit{});
 }
 

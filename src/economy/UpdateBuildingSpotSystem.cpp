@@ -8,6 +8,7 @@
 #include "frame/SystemExt.h"
 #include "interaction/PlaySettings.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/Saturating.h"
 
 namespace lotmerge::BuildingSpots {
 
@@ -22,8 +23,10 @@ void UpdateBuildingSpotSystem::Declare(ecs::SystemDeclaration& d) {
 
 std::int32_t UpdateBuildingSpotSystem::CurrentPrice() {
     const RuntimeSettings::GameSettings& settings = Merging::PlaySettings::Game();
-    return settings.BaseBuildingPrice() +
-           settings.ExtraBuildingCostPerPurchase() * PlayerProfile::TotalBuildingsPurchased();
+    // Past the int32 range a building costs the most a price can say, never a wrapped amount.
+    return engine::SaturatingAdd(settings.BaseBuildingPrice(),
+                                 engine::SaturatingMul(settings.ExtraBuildingCostPerPurchase(),
+                                                       PlayerProfile::TotalBuildingsPurchased()));
 }
 
 void UpdateBuildingSpotSystem::OnCreate() {

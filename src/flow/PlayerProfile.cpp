@@ -1,5 +1,7 @@
 #include "flow/PlayerProfile.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "frame/Hub.h"
 #include "frame/SystemExt.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/Saturating.h"
 #include "platform/engine/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
@@ -25,6 +28,19 @@ namespace {
 
 // A genuine profile is a few hundred kilobytes at most; anything far larger is not one.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
+// An I/O error (EIO, EMFILE, ENOMEM, ...) says nothing about the file: it is tried again.
+constexpr int kReadAttempts = 3;
+// Damaged files moved aside, each under a name of its own; an older one is never replaced.
+constexpr int kKeptFiles = 16;
+
+// A loaded value below its range is raised to its floor, as the setters do, and named.
+template <typename T>
+void AtLeast(T& value, T floor, std::string_view field) {
+    if (value >= floor) return;
+    log::Warning("PlayerProfile:: {} is {} in the save file, below {}; using {}", field, value,
+                 floor, floor);
+    value = floor;
+}
 
 }  // namespace
 
@@ -78,6 +94,7 @@ void PlayerProfile::ResetOnReload() {
     _bf = storage::BinaryFormatter();
     _loadedPreviously = false;
     _lastSavedFrame = -1;
+    _saveRefusal.clear();
     _buildingData.clear();
     _buildingUpgradeLevels.clear();
     EntitiesExt::SystemExt::SafeDispose(Subs);
@@ -101,6 +118,7 @@ void PlayerProfile::Init() {
 }
 
 void PlayerProfile::LoadData() {
+    _saveRefusal.clear();
     const fs::path path = FullPath();
     std::error_code ec;
     if (!fs::exists(path, ec) && !ec) {
@@ -109,13 +127,29 @@ void PlayerProfile::LoadData() {
     }
     std::optional<PlayerData> loaded;
     std::string closeFailure;
-    try {
-        const std::vector<std::uint8_t> bytes =
-            storage::ReadFile(path, kMaxFileBytes, &closeFailure);
-        loaded = PlayerDataFormat::FromGraph(_bf.Deserialize(bytes, PlayerDataFormat::Limits));
-    } catch (const std::exception& e) {
-        log::Warning("PlayerProfile:: Failed to load player data ({}{}). Using new instance",
-                     e.what(), KeepUnreadableFile());
+    for (int attempt = 1;; ++attempt) {
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = storage::ReadFile(path, kMaxFileBytes, &closeFailure);
+        } catch (const storage::FileReadError& e) {
+            if (e.Kind() == storage::ReadFailure::Io && attempt < kReadAttempts) continue;
+            // Far too large to be a profile: damaged. Anything else (an I/O error that stays,
+            // a folder or a FIFO at the name) says nothing about the player's progress.
+            const std::string note = e.Kind() == storage::ReadFailure::TooLarge
+                                         ? KeepUnreadableFile()
+                                         : RefuseSaving(path.string() + " could not be read");
+            log::Warning("PlayerProfile:: Failed to load player data ({}{}). Using new instance",
+                         e.what(), note);
+            break;
+        }
+        // Only a file read whole that does not parse is damaged.
+        try {
+            loaded = PlayerDataFormat::FromGraph(_bf.Deserialize(bytes, PlayerDataFormat::Limits));
+        } catch (const std::exception& e) {
+            log::Warning("PlayerProfile:: Failed to load player data ({}{}). Using new instance",
+                         e.what(), KeepUnreadableFile());
+        }
+        break;
     }
     _data = loaded ? std::move(*loaded) : PlayerData();
     if (!closeFailure.empty())
@@ -125,14 +159,22 @@ void PlayerProfile::LoadData() {
 // Moves the unreadable file aside so that the next save cannot destroy the player's progress;
 // returns the note for the load warning.
 std::string PlayerProfile::KeepUnreadableFile() {
-    const std::string kept = FullPath() + std::string(CorruptSuffix);
-    std::error_code ec;
-    fs::rename(FullPath(), kept, ec);
-    if (ec) return "; could not keep the unreadable file as " + kept + ": " + ec.message();
-    return "; the unreadable file is kept as " + kept;
+    std::string why;
+    const fs::path kept =
+        storage::MoveAsideKeepingOlder(FullPath(), CorruptSuffix, kKeptFiles, why);
+    if (kept.empty())
+        return "; could not keep the unreadable file: " + why +
+               RefuseSaving(FullPath() + " could not be kept");
+    return "; the unreadable file is kept as " + kept.string();
+}
+
+std::string PlayerProfile::RefuseSaving(std::string reason) {
+    _saveRefusal = std::move(reason);
+    return "; the file is left as it is and this run will not save over it";
 }
 
 void PlayerProfile::PostProcess() {
+    ClampLoadedValues();
     audio::SetListenerVolume(_data.SoundDisabled ? 0.0f : 1.0f);
     haptics::Backend().SetDisabled(_data.VibroDisabled);
 
@@ -152,6 +194,27 @@ void PlayerProfile::PostProcess() {
     AddUnallocatedCurrency();
 }
 
+void PlayerProfile::ClampLoadedValues() {
+    // -1 is a completed level (the next load chooses); an index past the list is the level
+    // spawner's to correct, since only it knows the list.
+    AtLeast(_data.CurrentLevel, -1, "CurrentLevel");
+    AtLeast(_data.ProgressLevel, 0, "ProgressLevel");
+    AtLeast<std::int64_t>(_data.SoftCurrency, 0, "SoftCurrency");
+    AtLeast<std::int64_t>(_data.UnallocatedCurrency, 0, "UnallocatedCurrency");
+    AtLeast(_data.RateUsData.RateUsLevels, 0, "RateUsData.RateUsLevels");
+    AtLeast(_data.RateUsData.RateUsSessionsPlayed, 0, "RateUsData.RateUsSessionsPlayed");
+    AtLeast(_data.TotalSessionsPlayed, 0, "TotalSessionsPlayed");
+    AtLeast(_data.TotalBuildingsPurchased, 0, "TotalBuildingsPurchased");
+    if (_data.Buildings)
+        for (std::size_t i = 0; i < _data.Buildings->size(); ++i)
+            AtLeast((*_data.Buildings)[i].UpgradeLevel, 0,
+                    fmt::format("Buildings[{}].UpgradeLevel", i));
+    if (_data.BuildingUpgrades)
+        for (std::size_t i = 0; i < _data.BuildingUpgrades->size(); ++i)
+            AtLeast((*_data.BuildingUpgrades)[i].MaxLevel, 0,
+                    fmt::format("BuildingUpgrades[{}].MaxLevel", i));
+}
+
 void PlayerProfile::HandleVersioning() {
     if (_data.Version != AppVersion) _data.Version = AppVersion;
 }
@@ -159,6 +222,11 @@ void PlayerProfile::HandleVersioning() {
 void PlayerProfile::SaveData() {
     const std::int32_t frame = engine::Time::FrameCount();
     if (!_loadedPreviously || frame == _lastSavedFrame) return;
+    if (!_saveRefusal.empty()) {
+        log::Warning("PlayerProfile:: Not saving player data: {}", _saveRefusal);
+        _lastSavedFrame = frame;
+        return;
+    }
     PushBuildingData();
     try {
         fs::create_directories(DirPath());
@@ -187,7 +255,15 @@ void PlayerProfile::PushBuildingData() {
 }
 
 void PlayerProfile::AddUnallocatedCurrency() {
-    _data.SoftCurrency += _data.UnallocatedCurrency;
+    bool saturated = false;
+    const std::int64_t sum =
+        engine::SaturatingAdd(_data.SoftCurrency, _data.UnallocatedCurrency, &saturated);
+    if (saturated)
+        log::Warning(
+            "PlayerProfile:: SoftCurrency {} plus UnallocatedCurrency {} is past the "
+            "range of a balance; keeping {}",
+            _data.SoftCurrency, _data.UnallocatedCurrency, sum);
+    _data.SoftCurrency = sum;
     _data.UnallocatedCurrency = 0;
 }
 

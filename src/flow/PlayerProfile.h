@@ -7,9 +7,13 @@
 // loses focus or is paused (at most once per frame), never when a value changes.
 //
 // Saving replaces the file atomically (temporary file, flush, rename, folder flush), so a
-// failed or interrupted save leaves the previous one whole. A file that cannot be read is
-// moved aside to "PlayerData.dat.corrupt" (replacing an older one) before a new profile is
-// used, so the first save does not destroy it.
+// failed or interrupted save leaves the previous one whole. A file that was read whole and does
+// not parse is moved aside to "PlayerData.dat.corrupt" (".corrupt.2", ... when that is taken:
+// an older one is never replaced) before a new profile is used, so the first save does not
+// destroy it. A file that could not be read (an I/O error that stays after retries, something
+// other than a regular file at its name, or no free name to keep a damaged one) is left alone:
+// the run uses a new profile and does not save at all. Loaded values outside their range are
+// clamped with a warning naming the field.
 
 #include <cstdint>
 #include <map>
@@ -87,8 +91,11 @@ public:
     static void Init();
     // Writes the profile; does nothing before Init or a second time in one frame.
     static void SaveData();
+    // Why this run writes no save (the file it loaded could not be read); empty when it does.
+    static const std::string& SaveRefusal() { return _saveRefusal; }
 
-    // SoftCurrency += UnallocatedCurrency, UnallocatedCurrency = 0, without clamping or raising.
+    // SoftCurrency += UnallocatedCurrency (saturating, with a warning, at the int64 limits),
+    // UnallocatedCurrency = 0, without clamping or raising.
     static void AddUnallocatedCurrency();
     // False and an all-zero record when the spot has none.
     static bool TryGetBuildingDataFor(std::int32_t spotId, Buildings::BuildingSaveData& data);
@@ -103,13 +110,17 @@ private:
     static void PostProcess();
     static void HandleVersioning();
     static void PushBuildingData();
+    static void ClampLoadedValues();
     static std::string KeepUnreadableFile();
+    // Stops every save of this run; returns the note for the load warning.
+    static std::string RefuseSaving(std::string reason);
 
     static inline std::string _fullPath;
     static inline std::string _dirPath;
     static inline std::uint64_t _pathRevision = 0;
     static inline bool _loadedPreviously = false;
     static inline std::int32_t _lastSavedFrame = -1;
+    static inline std::string _saveRefusal;  // why this run does not save; empty: it does
     static inline PlayerData _data;
     static inline storage::BinaryFormatter _bf;
     static inline Surrogates::ColorSerializationSurrogate ColorSS;

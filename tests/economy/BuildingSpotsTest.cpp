@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,6 +193,26 @@ TEST_F(PurchaseTest, EachPurchaseRaisesThePriceAndAShortBalanceBuysNothing) {
     EXPECT_FALSE(bought.CanBePurchased);
     EXPECT_FALSE(bought.PlaySpawnAnim);
     EXPECT_TRUE(Has(*spots[0], Occupied{}));
+}
+
+// A purchase count from a save so large that the price passes the int32 range costs the most a
+// price can say: never a wrapped, negative price that pays the buyer.
+TEST_F(PurchaseTest, APriceBeyondTheRangeSaturatesAndBuysNothing) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    PlayerProfile::SetBuildingData(1, ForSale(1));
+    PlayerProfile::SetSoftCurrency(1000);
+    const std::vector<BuildingSpot*> spots = LoadSpots(1);
+    for (const std::int32_t purchased : {kMax / 10, kMax - 1, kMax}) {
+        PlayerProfile::SetTotalBuildingsPurchased(purchased);
+        SignalsFramework::Hub::RefreshBuildingSpots.OnNext(rx::Unit{});
+        w.Idle(2);
+        EXPECT_EQ(w.Em().GetComponent<Buildings::PurchaseData>(spots[0]->Entity()).Price, kMax)
+            << purchased;
+        TapSpot(*spots[0]);
+        EXPECT_EQ(PlayerProfile::SoftCurrency(), 1000) << purchased;
+        EXPECT_FALSE(spots[0]->HasBuilding()) << purchased;
+        EXPECT_EQ(PlayerProfile::TotalBuildingsPurchased(), purchased);
+    }
 }
 
 TEST_F(PurchaseTest, TapsOnSpotsThatAreNotForSaleBuyNothing) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <limits>
 #include <vector>
 
 #include "flow/ProfileTestSupport.h"
@@ -274,16 +278,20 @@ TEST_F(PlayerProfileTest, AnUnreadableFileIsKeptAsideAndAFreshProfileUsed) {
 
     PlayerProfile::Init();
     EXPECT_TRUE(Warned("PlayerProfile:: Failed to load player data (at byte "));
-    EXPECT_TRUE(Warned("; the unreadable file is kept as " + kept + "). Using new instance"));
+    // The older damaged file stays; this one takes the next free name.
+    const std::string next = kept + ".2";
+    EXPECT_TRUE(Warned("; the unreadable file is kept as " + next + "). Using new instance"));
     EXPECT_EQ(PlayerProfile::SoftCurrency(), 0);
     EXPECT_EQ(PlayerProfile::Data().Version, 1);
-    EXPECT_EQ(ReadSaveFile(kept), garbage);  // replaces the older one
+    EXPECT_EQ(ReadSaveFile(next), garbage);
+    const std::string older = "an older damaged file";
+    EXPECT_EQ(ReadSaveFile(kept), std::vector<std::uint8_t>(older.begin(), older.end()));
     EXPECT_FALSE(fs::exists(PlayerProfile::FullPath()));
 
     PlayerProfile::SetSoftCurrency(9);
     PlayerProfile::SaveData();
     EXPECT_EQ(ParseSave(ReadSaveFile()).SoftCurrency, 9);
-    EXPECT_EQ(ReadSaveFile(kept), garbage);
+    EXPECT_EQ(ReadSaveFile(next), garbage);
 }
 
 // Whatever is wrong with the file, the game starts with a fresh profile and says why.
@@ -308,6 +316,7 @@ TEST_F(PlayerProfileTest, EveryKindOfUnreadableFileYieldsTheWarningAndAFreshProf
     for (const Case& k : cases) {
         PlayerProfile::ResetOnReload();
         _log.Clear();
+        fs::remove(PlayerProfile::FullPath() + ".corrupt");
         WriteSaveFile(k.bytes);
         PlayerProfile::Init();
         EXPECT_TRUE(Warned("PlayerProfile:: Failed to load player data (")) << k.name;
@@ -331,6 +340,179 @@ TEST_F(PlayerProfileTest, AFileThatCannotBeOpenedIsReportedToo) {
     PlayerProfile::Init();
     EXPECT_TRUE(Warned("is not a regular file"));
     EXPECT_EQ(PlayerProfile::Data().Version, 1);
+}
+
+// An error of the system while reading a good save says nothing about the file: it is tried
+// again, and when it stays the run neither moves the file aside nor saves over it.
+TEST_F(PlayerProfileTest, AnIoErrorNeverCostsTheSave) {
+    PlayerData stored = SampleProfile();
+    stored.SoftCurrency = 950;
+    stored.UnallocatedCurrency = 0;
+    const std::vector<std::uint8_t> good = SaveBytes(stored);
+    const int errors[] = {EIO, EMFILE, ENFILE, ENOMEM, EINTR};
+    for (const storage::ReadStep step : {storage::ReadStep::Open, storage::ReadStep::Read})
+        for (const int err : errors) {
+            const std::string name =
+                std::string(step == storage::ReadStep::Open ? "open " : "read ") +
+                std::error_code(err, std::generic_category()).message();
+            WriteSaveFile(good);
+            // Once: the retry reads the save.
+            int left = 1;
+            storage::SetReadFaultHook([&](storage::ReadStep s) {
+                return s == step && left-- > 0 ? std::error_code(err, std::generic_category())
+                                               : std::error_code();
+            });
+            PlayerProfile::ResetOnReload();
+            _log.Clear();
+            PlayerProfile::Init();
+            EXPECT_EQ(PlayerProfile::SoftCurrency(), 950) << name;
+            EXPECT_EQ(_log.CountAt(log::Level::Warning), 0u) << name;
+            EXPECT_TRUE(PlayerProfile::SaveRefusal().empty()) << name;
+
+            // For good, over two runs: each one plays on a new profile and writes nothing.
+            storage::SetReadFaultHook([&](storage::ReadStep s) {
+                return s == step ? std::error_code(err, std::generic_category())
+                                 : std::error_code();
+            });
+            for (int run = 0; run < 2; ++run) {
+                PlayerProfile::ResetOnReload();
+                _log.Clear();
+                PlayerProfile::Init();
+                EXPECT_EQ(PlayerProfile::SoftCurrency(), 0) << name;
+                EXPECT_TRUE(Warned("PlayerProfile:: Failed to load player data (could not " +
+                                   std::string(step == storage::ReadStep::Open ? "open" : "read")))
+                    << name;
+                EXPECT_TRUE(Warned("this run will not save over it). Using new instance")) << name;
+                PlayerProfile::SetSoftCurrency(3);
+                NextFrame();
+                PlayerProfile::SaveData();
+                EXPECT_TRUE(Warned("PlayerProfile:: Not saving player data")) << name;
+                EXPECT_EQ(ReadSaveFile(), good) << name;
+                EXPECT_FALSE(fs::exists(PlayerProfile::FullPath() + ".corrupt")) << name;
+            }
+            storage::SetReadFaultHook({});
+            PlayerProfile::ResetOnReload();
+            PlayerProfile::Init();
+            EXPECT_EQ(PlayerProfile::SoftCurrency(), 950) << name;
+        }
+}
+
+// Every damaged file moved aside keeps a name of its own; once all the names are taken the
+// damaged file stays where it is and the run does not save over it.
+TEST_F(PlayerProfileTest, DamagedFilesAreKeptUnderNamesOfTheirOwnUpToALimit) {
+    const std::string base = PlayerProfile::FullPath() + ".corrupt";
+    std::vector<std::string> names;
+    for (int i = 1; i <= 16; ++i) {
+        const std::string damaged = "damaged file " + std::to_string(i);
+        WriteSaveFile({damaged.begin(), damaged.end()});
+        PlayerProfile::ResetOnReload();
+        PlayerProfile::Init();
+        names.push_back(i == 1 ? base : base + "." + std::to_string(i));
+        ASSERT_TRUE(fs::exists(names.back())) << names.back();
+        EXPECT_FALSE(fs::exists(PlayerProfile::FullPath()));
+        EXPECT_TRUE(PlayerProfile::SaveRefusal().empty());
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string damaged = "damaged file " + std::to_string(i + 1);
+        EXPECT_EQ(ReadSaveFile(names[i]),
+                  std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
+    }
+    const std::string last = "one too many";
+    WriteSaveFile({last.begin(), last.end()});
+    PlayerProfile::ResetOnReload();
+    _log.Clear();
+    PlayerProfile::Init();
+    EXPECT_TRUE(Warned("could not keep the unreadable file"));
+    NextFrame();
+    PlayerProfile::SaveData();
+    EXPECT_EQ(ReadSaveFile(), std::vector<std::uint8_t>(last.begin(), last.end()));
+    EXPECT_FALSE(fs::exists(base + ".17"));
+}
+
+// Nothing but a regular file is opened: a FIFO at the save's name would block the start.
+TEST_F(PlayerProfileTest, AFifoAtTheSaveNameIsLeftAloneAndNotSavedOver) {
+    fs::create_directories(PlayerProfile::DirPath());
+    ASSERT_EQ(::mkfifo(PlayerProfile::FullPath().c_str(), 0600), 0);
+    PlayerProfile::Init();
+    EXPECT_TRUE(Warned("is not a regular file (it is a FIFO)"));
+    EXPECT_FALSE(PlayerProfile::SaveRefusal().empty());
+    NextFrame();
+    PlayerProfile::SaveData();
+    EXPECT_TRUE(fs::is_fifo(PlayerProfile::FullPath()));
+    EXPECT_FALSE(fs::exists(PlayerProfile::FullPath() + ".corrupt"));
+}
+
+// Values that parse but name nothing the game can play are raised to their floor, each with a
+// warning naming the field, and the clamped value is what the next save writes.
+TEST_F(PlayerProfileTest, LoadedValuesOutsideTheirRangeAreClampedAndNamed) {
+    constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* field;
+        void (*damage)(PlayerData&);
+        bool (*holds)(const PlayerData&);
+    };
+    const Case cases[] = {
+        {"ProgressLevel", [](PlayerData& d) { d.ProgressLevel = -2; },
+         [](const PlayerData& d) { return d.ProgressLevel == 0; }},
+        {"CurrentLevel", [](PlayerData& d) { d.CurrentLevel = -7; },
+         [](const PlayerData& d) { return d.CurrentLevel == -1; }},
+        {"SoftCurrency", [](PlayerData& d) { d.SoftCurrency = -500; },
+         [](const PlayerData& d) { return d.SoftCurrency == 250; }},
+        {"UnallocatedCurrency", [](PlayerData& d) { d.UnallocatedCurrency = -900; },
+         [](const PlayerData& d) { return d.SoftCurrency == 123456789012; }},
+        {"TotalBuildingsPurchased", [](PlayerData& d) { d.TotalBuildingsPurchased = -3; },
+         [](const PlayerData& d) { return d.TotalBuildingsPurchased == 0; }},
+        {"TotalSessionsPlayed", [](PlayerData& d) { d.TotalSessionsPlayed = -1; },
+         [](const PlayerData& d) { return d.TotalSessionsPlayed == 0; }},
+        {"RateUsData.RateUsLevels", [](PlayerData& d) { d.RateUsData.RateUsLevels = -4; },
+         [](const PlayerData& d) { return d.RateUsData.RateUsLevels == 0; }},
+        {"RateUsData.RateUsSessionsPlayed",
+         [](PlayerData& d) { d.RateUsData.RateUsSessionsPlayed = -4; },
+         [](const PlayerData& d) { return d.RateUsData.RateUsSessionsPlayed == 0; }},
+        {"Buildings[2].UpgradeLevel", [](PlayerData& d) { (*d.Buildings)[2].UpgradeLevel = -9; },
+         [](const PlayerData& d) {
+             return PlayerProfile::BuildingData().at(12).UpgradeLevel == 0 &&
+                    (*d.Buildings)[2].UpgradeLevel == 0;
+         }},
+        {"BuildingUpgrades[0].MaxLevel",
+         [](PlayerData& d) { (*d.BuildingUpgrades)[0].MaxLevel = -1; },
+         [](const PlayerData&) { return PlayerProfile::GetMaxUpgradeLevelFor("cafe") == 0; }},
+        // The sum of the two balances stops at the largest one.
+        {"SoftCurrency 9223372036854775000 plus UnallocatedCurrency 5000",
+         [](PlayerData& d) {
+             d.SoftCurrency = 9223372036854775000;
+             d.UnallocatedCurrency = 5000;
+         },
+         [](const PlayerData& d) {
+             return d.SoftCurrency == kMax64 && d.UnallocatedCurrency == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        PlayerData stored = SampleProfile();
+        c.damage(stored);
+        WriteSaveFile(SaveBytes(stored));
+        PlayerProfile::ResetOnReload();
+        _log.Clear();
+        PlayerProfile::Init();
+        EXPECT_TRUE(Warned(std::string("PlayerProfile:: ") + c.field)) << c.field;
+        EXPECT_TRUE(c.holds(PlayerProfile::Data())) << c.field << "\n"
+                                                    << Values(PlayerProfile::Data());
+        EXPECT_EQ(_log.CountAt(log::Level::Warning), 1u) << c.field;
+        NextFrame();
+        PlayerProfile::SaveData();
+        PlayerProfile::ResetOnReload();
+        _log.Clear();
+        PlayerProfile::Init();
+        EXPECT_TRUE(c.holds(PlayerProfile::Data())) << c.field << " once saved";
+        EXPECT_EQ(_log.CountAt(log::Level::Warning), 0u) << c.field << " once saved";
+    }
+    // Coins granted while the game runs saturate too.
+    PlayerProfile::SetSoftCurrency(kMax64 - 1);
+    PlayerProfile::SetUnallocatedCurrency(kMax64);
+    _log.Clear();
+    PlayerProfile::AddUnallocatedCurrency();
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), kMax64);
+    EXPECT_TRUE(Warned("past the range of a balance"));
 }
 
 }  // namespace lotmerge::flowtest

@@ -149,6 +149,7 @@ protected:
     void TearDown() override {
         PlayerProfile::ResetOnReload();
         storage::SetWriteFaultHook({});
+        storage::SetReadFaultHook({});
         audio::SetBackend(nullptr);
         haptics::SetBackend(nullptr);
         log::SetConsoleEnabled(true);
@@ -164,9 +165,12 @@ protected:
         std::ofstream(PlayerProfile::FullPath(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
+    // Read past the storage layer, so that its injected faults do not touch the check.
     static std::vector<std::uint8_t> ReadSaveFile(
         const std::string& path = PlayerProfile::FullPath()) {
-        return storage::ReadFile(path, 1 << 24);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(in) << path;
+        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     fs::path _dir;

@@ -23,8 +23,9 @@ bool BuildingData::ApplyMergeFor(Merging::MergeTarget& mergeFrom,
     BuildingSpot* target = to ? to->Spot() : nullptr;
     if (!source || !target || source == target) return false;
 
-    const std::int32_t level =
-        std::min(std::max(source->UpgradeLevel(), target->UpgradeLevel()) + 1, _maxUpgradeLevel);
+    // Capped before adding, so that a level loaded near the int32 limit cannot overflow.
+    const std::int32_t best = std::max(source->UpgradeLevel(), target->UpgradeLevel());
+    const std::int32_t level = best >= _maxUpgradeLevel ? _maxUpgradeLevel : best + 1;
     target->SetUpgradeLevel(level);
     mergeTarget.DoScaleAnim();
 

@@ -1,6 +1,7 @@
 #include "platform/storage/Files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +16,50 @@ WriteFaultHook& Hook() {
     return hook;
 }
 
+ReadFaultHook& ReadHook() {
+    static ReadFaultHook hook;
+    return hook;
+}
+
 // The error the test hook injects for this step, or 0.
 int Injected(WriteStep step) {
     if (auto& hook = Hook())
         if (const std::error_code ec = hook(step)) return ec.value();
     return 0;
+}
+
+int Injected(ReadStep step) {
+    if (auto& hook = ReadHook())
+        if (const std::error_code ec = hook(step)) return ec.value();
+    return 0;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// Creates the temporary file without following a link at its name and without sharing it with
+// anything already there: a leftover is removed (the link itself, never its target) once.
+int CreateTemp(const std::filesystem::path& temp) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd;
+        do {
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST || attempt > 0) return fd;
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return -1;
+        }
+        if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return -1;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 std::string Reason(int err) {
@@ -63,6 +103,10 @@ void SetWriteFaultHook(WriteFaultHook hook) {
     Hook() = std::move(hook);
 }
 
+void SetReadFaultHook(ReadFaultHook hook) {
+    ReadHook() = std::move(hook);
+}
+
 void ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
     const std::filesystem::path temp = target.string() + ".tmp";
     const std::filesystem::path folder =
@@ -70,15 +114,15 @@ void ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8
     int fd = -1;
     auto fail = [&](WriteStep step, int err, const std::filesystem::path& what) {
         if (fd >= 0) ::close(fd);
-        if (step <= WriteStep::Rename) ::unlink(temp.c_str());
+        // Only a temporary file this call created is ours to remove.
+        if (step <= WriteStep::Rename && (step != WriteStep::OpenTemp || fd >= 0))
+            ::unlink(temp.c_str());
         throw FileWriteError(step, std::string("could not ") + StepName(step) + " " +
                                        what.string() + ": " + Reason(err));
     };
 
     if (const int err = Injected(WriteStep::OpenTemp)) fail(WriteStep::OpenTemp, err, temp);
-    do {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    fd = CreateTemp(temp);
     if (fd < 0) fail(WriteStep::OpenTemp, errno, temp);
 
     if (const int err = Injected(WriteStep::Write)) {
@@ -112,32 +156,48 @@ void ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_t maxBytes,
                                    std::string* closeFailure) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("could not open " + path.string() + ": " + Reason(errno));
+    auto ioError = [&](const char* doing, int err) {
+        return FileReadError(
+            ReadFailure::Io, err,
+            std::string("could not ") + doing + " " + path.string() + ": " + Reason(err));
+    };
+    if (const int err = Injected(ReadStep::Open)) throw ioError("open", err);
+    // Non-blocking, so that opening a FIFO or a terminal does not wait for a writer; the file
+    // is refused below before anything is read from it.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw ioError("open", errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        throw std::runtime_error("could not read " + path.string() + ": " + Reason(err));
+        throw ioError("read", err);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw std::runtime_error(path.string() + " is not a regular file");
+        throw FileReadError(
+            ReadFailure::NotRegular, 0,
+            path.string() + " is not a regular file (it is " + KindOf(st.st_mode) + ")");
     }
     if (std::size_t(st.st_size) > maxBytes) {
         ::close(fd);
-        throw std::runtime_error(path.string() + " is " + std::to_string(st.st_size) +
-                                 " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+        throw FileReadError(ReadFailure::TooLarge, 0,
+                            path.string() + " is " + std::to_string(st.st_size) +
+                                " bytes, more than the " + std::to_string(maxBytes) + " allowed");
     }
     std::vector<std::uint8_t> data(std::size_t(st.st_size));
     std::size_t got = 0;
     while (got < data.size()) {
-        const ssize_t r = ::read(fd, data.data() + got, data.size() - got);
-        if (r < 0 && errno == EINTR) continue;
+        const int injected = Injected(ReadStep::Read);
+        const ssize_t r = injected ? -1 : ::read(fd, data.data() + got, data.size() - got);
+        if (injected) errno = injected;
+        if (r < 0 && errno == EINTR && !injected) continue;
         if (r < 0) {
             const int err = errno;
             ::close(fd);
-            throw std::runtime_error("could not read " + path.string() + ": " + Reason(err));
+            throw ioError("read", err);
         }
         if (r == 0) break;  // shrank while reading: take what is there
         got += std::size_t(r);
@@ -146,6 +206,32 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_
     if (::close(fd) != 0 && closeFailure)
         *closeFailure = "could not close " + path.string() + ": " + Reason(errno);
     return data;
+}
+
+std::filesystem::path MoveAsideKeepingOlder(const std::filesystem::path& file,
+                                            std::string_view suffix, int maxCopies,
+                                            std::string& why) {
+    for (int n = 1; n <= maxCopies; ++n) {
+        std::filesystem::path kept = file.string() + std::string(suffix);
+        if (n > 1) kept += "." + std::to_string(n);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0)
+            return kept;
+        int err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            // A file system without the no-replace rename: a hard link never replaces either.
+            if (::link(file.c_str(), kept.c_str()) == 0) {
+                ::unlink(file.c_str());
+                return kept;
+            }
+            err = errno;
+        }
+        if (err == EEXIST) continue;
+        why = "could not rename " + file.string() + " to " + kept.string() + ": " + Reason(err);
+        return {};
+    }
+    why = "the " + std::to_string(maxCopies) + " names " + file.string() + std::string(suffix) +
+          "... are taken by files kept earlier";
+    return {};
 }
 
 }  // namespace lotmerge::storage

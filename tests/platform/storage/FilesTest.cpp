@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +13,7 @@
 
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/FolderLock.h"
 
 namespace lotmerge::storagetest {
 
@@ -28,6 +33,7 @@ protected:
     }
     void TearDown() override {
         storage::SetWriteFaultHook({});
+        storage::SetReadFaultHook({});
         fs::remove_all(_dir);
     }
     static std::string Contents(const fs::path& p) {
@@ -93,7 +99,119 @@ TEST_F(ReplaceFile, MissingFolderFailsAtCreatingTheTemporaryFile) {
     }
 }
 
+// Whatever waits at the temporary file's name (a crashed run's leftover, a link planted to
+// have the save written elsewhere) is removed, never written through, and the save lands.
+TEST_F(ReplaceFile, NeverWritesThroughWhatIsLeftAtTheTemporaryName) {
+    const fs::path target = _dir / "save.dat";
+    const fs::path temp = _dir / "save.dat.tmp";
+    const fs::path victim = _dir / "victim.txt";
+    { std::ofstream(victim) << "not yours"; }
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& temp, const fs::path& victim);
+    };
+    const Case cases[] = {
+        {"link to a file", [](const fs::path& t, const fs::path& v) { fs::create_symlink(v, t); }},
+        {"dangling link",
+         [](const fs::path& t, const fs::path& v) { fs::create_symlink(v.string() + ".new", t); }},
+        {"leftover file", [](const fs::path& t, const fs::path&) { std::ofstream(t) << "half"; }},
+    };
+    for (const Case& c : cases) {
+        c.plant(temp, victim);
+        storage::ReplaceFile(target, Bytes(c.name));
+        EXPECT_EQ(Contents(target), c.name);
+        EXPECT_EQ(Contents(victim), "not yours") << c.name;
+        EXPECT_FALSE(fs::exists(victim.string() + ".new")) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << c.name;
+    }
+}
+
+TEST_F(ReplaceFile, MovingAsideNeverReplacesAnOlderFile) {
+    const fs::path file = _dir / "save.dat";
+    std::string why;
+    for (int i = 1; i <= 3; ++i) {
+        { std::ofstream(file) << "damaged " << i; }
+        const fs::path kept = storage::MoveAsideKeepingOlder(file, ".bad", 3, why);
+        EXPECT_EQ(kept,
+                  i == 1 ? _dir / "save.dat.bad" : _dir / ("save.dat.bad." + std::to_string(i)));
+        EXPECT_FALSE(fs::exists(file));
+    }
+    { std::ofstream(file) << "damaged 4"; }
+    EXPECT_TRUE(storage::MoveAsideKeepingOlder(file, ".bad", 3, why).empty());
+    EXPECT_NE(why.find("are taken"), std::string::npos) << why;
+    EXPECT_EQ(Contents(file), "damaged 4");
+    EXPECT_EQ(Contents(_dir / "save.dat.bad"), "damaged 1");
+    EXPECT_EQ(Contents(_dir / "save.dat.bad.3"), "damaged 3");
+}
+
 using ReadFile = ScratchFolder;
+
+// A FIFO is refused without waiting for a writer, and what kind of thing stands there is said.
+TEST_F(ReadFile, RefusesWhatIsNotARegularFileWithoutBlocking) {
+    const fs::path fifo = _dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        fs::path path;
+        const char* what;
+    };
+    for (const Case& c : {Case{fifo, "(it is a FIFO)"}, Case{_dir, "(it is a folder)"},
+                          Case{"/dev/null", "(it is a device)"}}) {
+        try {
+            storage::ReadFile(c.path, 100);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const storage::FileReadError& e) {
+            EXPECT_EQ(e.Kind(), storage::ReadFailure::NotRegular) << c.path;
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ReadFile, InjectedErrorsAreIoFailuresWithTheirNumber) {
+    const fs::path p = _dir / "f.bin";
+    storage::ReplaceFile(p, Bytes("0123456789"));
+    for (const storage::ReadStep step : {storage::ReadStep::Open, storage::ReadStep::Read}) {
+        storage::SetReadFaultHook([step](storage::ReadStep s) {
+            return s == step ? std::make_error_code(std::errc::too_many_files_open)
+                             : std::error_code();
+        });
+        try {
+            storage::ReadFile(p, 100);
+            ADD_FAILURE() << "read";
+        } catch (const storage::FileReadError& e) {
+            EXPECT_EQ(e.Kind(), storage::ReadFailure::Io);
+            EXPECT_EQ(e.Error(), EMFILE);
+        }
+        storage::SetReadFaultHook({});
+    }
+    EXPECT_EQ(storage::ReadFile(p, 100), Bytes("0123456789"));
+}
+
+using FolderLockTest = ScratchFolder;
+
+// A second holder, in another process or this one, is refused until the first lets go.
+TEST_F(FolderLockTest, HasOneHolderAtATime) {
+    const fs::path folder = _dir / "data";
+    std::string why;
+    storage::FolderLock first;
+    ASSERT_EQ(first.Acquire(folder, why), storage::FolderLock::Outcome::Locked) << why;
+    EXPECT_TRUE(fs::is_directory(folder));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        storage::FolderLock second;
+        std::string childWhy;
+        ::_exit(second.Acquire(folder, childWhy) == storage::FolderLock::Outcome::HeldElsewhere
+                    ? 0
+                    : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second holder got it";
+    storage::FolderLock inProcess;
+    EXPECT_EQ(inProcess.Acquire(folder, why), storage::FolderLock::Outcome::HeldElsewhere);
+    EXPECT_NE(why.find("is locked by another process"), std::string::npos) << why;
+    first.Release();
+    EXPECT_EQ(inProcess.Acquire(folder, why), storage::FolderLock::Outcome::Locked) << why;
+}
 
 TEST_F(ReadFile, ReadsWholeFilesAndRefusesMissingLargeOrSpecialOnes) {
     const fs::path p = _dir / "f.bin";
