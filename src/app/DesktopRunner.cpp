@@ -183,7 +183,7 @@ void DesktopLoop::DrawFrame(double frameMicros) {
 int DesktopLoop::Run() {
     if (!_session.Start()) {
         std::fprintf(stderr, "lotmerge: %s\n", _session.StartupFailure().c_str());
-        return 2;
+        return _session.StartupExitStatus();
     }
     const std::optional<int> limit = _options.FrameLimit();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

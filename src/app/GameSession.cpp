@@ -31,6 +31,20 @@ bool GameSession::Start() {
     if (_running || _stopped) return _running;
     random::Seed(_options.seed);
     if (!_options.dataDir.empty()) storage::DataFolder::SetOverride(_options.dataDir);
+    std::string why;
+    switch (_dataLock.Acquire(storage::DataFolder::Path(), why)) {
+        case storage::FolderLock::Outcome::Locked:
+            break;
+        case storage::FolderLock::Outcome::HeldElsewhere:
+            _lockRefusal = "another lotmerge is running with the data folder " +
+                           storage::DataFolder::Path().string();
+            _stopped = true;
+            return false;
+        case storage::FolderLock::Outcome::Failed:
+            // Then no save can be written there either; each save says so when it fails.
+            log::Warning("GameSession:: the data folder is not locked for this run: {}", why);
+            break;
+    }
     input::Pointer::Reset();
     // Counting starts before the scene loads, so the level's first raises are seen too.
     _hubEvents = std::make_unique<HubEventCounter>();
@@ -50,6 +64,7 @@ bool GameSession::Start() {
 }
 
 std::string GameSession::StartupFailure() const {
+    if (!_lockRefusal.empty()) return _lockRefusal;
     const auto& errors = StartupErrors();
     if (errors.empty()) return "the game did not start";
     std::string line = "the game did not start: " + errors.front();

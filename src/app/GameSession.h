@@ -20,6 +20,7 @@
 #include "root/GameApplication.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/storage/FolderLock.h"
 
 namespace lotmerge::ecs {
 class World;
@@ -65,6 +66,9 @@ public:
     const std::vector<std::string>& StartupErrors() const { return _game.StartupErrors(); }
     // One line for the command line about why start-up stopped.
     std::string StartupFailure() const;
+    // The exit status for a start that stopped: 1 when another instance holds the data folder,
+    // 2 for content that does not load.
+    int StartupExitStatus() const { return _lockRefusal.empty() ? 2 : 1; }
     // One engine frame that lasted `deltaSeconds`; its wall-clock time goes to Ticks().
     void RunFrame(float deltaSeconds);
     // The orderly end: quitting counts as losing focus (the profile saves), then the scene and
@@ -106,6 +110,9 @@ private:
     RunProgress _final;
     bool _running = false;
     bool _stopped = false;
+    // Held for the whole run: two instances on one data folder would write over each other.
+    storage::FolderLock _dataLock;
+    std::string _lockRefusal;
     bool _autostartDone = false;
     bool _startRequested = false;
 };

@@ -66,7 +66,7 @@ int RunHeadless(const RunOptions& options) {
     GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "lotmerge: %s\n", session.StartupFailure().c_str());
-        return 2;
+        return session.StartupExitStatus();
     }
     gfx::DrawList view;
     nlohmann::ordered_json shot;

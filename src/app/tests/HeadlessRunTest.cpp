@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RunBinary.h"
+#include "platform/storage/FolderLock.h"
 
 namespace lotmerge::app {
 namespace {
@@ -127,6 +128,27 @@ TEST(HeadlessRunTest, SigtermEndsTheRunInOrderSavingTheProfileAndWritingTheRepor
     EXPECT_GT(written.at("frames").get<int>(), 0);
     EXPECT_LT(written.at("frames").get<int>(), 100000000);
     // Quitting counts as losing focus: the profile was saved on the way out.
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "Data" / "PlayerData.dat"));
+}
+
+// One data folder, one running game: a second start is refused before it reads or writes.
+TEST(HeadlessRunTest, ASecondInstanceOnOneDataFolderExitsWithoutTouchingIt) {
+    ScratchDir dir("lock");
+    const std::string data = dir.File("data");
+    storage::FolderLock held;
+    std::string why;
+    ASSERT_EQ(held.Acquire(data, why), storage::FolderLock::Outcome::Locked) << why;
+    const testing::ProcessResult second =
+        RunLotmerge({"--headless", "--frames", "5", "--data-dir", data});
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_EQ(second.err,
+              "lotmerge: another lotmerge is running with the data folder " + data + "\n");
+    EXPECT_TRUE(second.out.empty()) << second.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data" / "Data"));
+    held.Release();
+    const testing::ProcessResult alone =
+        RunLotmerge({"--headless", "--frames", "5", "--data-dir", data});
+    EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "Data" / "PlayerData.dat"));
 }
 
