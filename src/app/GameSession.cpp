@@ -6,6 +6,7 @@
 #include "frame/CustomBootstrap.h"
 #include "frame/Hub.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -52,6 +53,7 @@ bool GameSession::Start() {
     _game.SetContentFolder(_options.contentDir);
     _running = _game.Start();
     if (!_running) return false;
+    if (_options.autostart) _interimAnswers.emplace();
     _purchasesAtStart = Profile::PlayerProfile::TotalBuildingsPurchased();
     if (ecs::World* world = World())
         for (ecs::SystemBase* system : world->Systems()) {
@@ -85,6 +87,7 @@ void GameSession::OnInputPhase() {
         _autostartDone = true;
         SignalsFramework::Hub::GameStarted.OnNext({});
     }
+    if (_interimAnswers) _interimAnswers->Feed(engine::Time::DeltaTime());
     if (_startRequested) {
         _startRequested = false;
         ecs::World* world = World();
@@ -109,6 +112,7 @@ void GameSession::Stop() {
     _running = false;
     _spawner = nullptr;
     _parking = nullptr;
+    _interimAnswers.reset();
     _game.Stop();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/InterimScreenAnswers.h"
 #include "app/RunOptions.h"
 #include "app/report/HubEventCounter.h"
 #include "app/report/TickStatistics.h"
@@ -100,6 +101,7 @@ private:
     input::PointerEvents _pointer;
     std::optional<ScriptPlayer> _script;
     std::optional<Bot> _bot;
+    std::optional<InterimScreenAnswers> _interimAnswers;
     std::unique_ptr<HubEventCounter> _hubEvents;
     TickStatistics _ticks;
     int _framesRun = 0;

@@ -68,8 +68,7 @@ protected:
             auto at = [&](const char* path) { return root.Find(path)->GetTransform().Position(); };
             const std::string& kind = e.Template.Path;
             if (kind == "map/parking_spot") points.spots.push_back({e.Name, at("ParkAtPoint")});
-            if (kind == "map/building_spot" || kind == "map/building_spot_for_sale")
-                points.entrances.push_back({e.Name, at("Entrance")});
+            if (kind == "map/building_spot") points.entrances.push_back({e.Name, at("Entrance")});
             if (kind == "map/visitor_despawn") points.exits.push_back({e.Name, at(".")});
             if (kind == "map/ground") ++points.grounds;
             if (kind == "map/road_block") points.roadBlocks.push_back(at("CarOpenPoint"));

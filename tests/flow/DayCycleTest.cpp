@@ -37,6 +37,11 @@ TEST_F(DayCycleTest, GameRunningLivesFromGameStartedToTheEndOfTheDay) {
 
 TEST_F(DayCycleTest, NextDayMarkerExistsBeforeTheNewDayAndLivesOneTick) {
     Tick();
+    // A car in line on its way to a spot: the day's rules neither win nor fail the level.
+    const ecs::Entity car = world->EntityManager().CreateEntity();
+    world->EntityManager().AddComponent<Movement::MoveToParkingSpot>(car);
+    world->EntityManager().AddComponent(car, Spawning::CarLineReference{});
+    world->EntityManager().AddComponent(car, Movement::MoveSpeed{1.0f});
     SignalExt::Fire(Hub::LoadNextDay);
     SignalExt::Fire(Hub::GameStarted);
     EXPECT_EQ(Count(ecs::QueryDesc().All<GM::DayChangedData>()), 1);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "RunBinary.h"
 #include "content/ContentSet.h"
@@ -33,11 +34,19 @@ using testing::ReadText;
 using testing::RunLotmerge;
 using testing::ScratchDir;
 
-// A save file holding `coins` and nothing else, in `dataDir`/Data/PlayerData.dat.
+// The first level's building spot that the profiles below put up for sale.
+constexpr std::int32_t kSpotForSale = 1202;
+
+// A save file holding `coins` and one building spot for sale, and nothing else, in
+// `dataDir`/Data/PlayerData.dat.
 void WriteProfileWithCoins(const std::filesystem::path& dataDir, std::int64_t coins) {
     Profile::PlayerData data;
     data.Version = 1;
     data.SoftCurrency = coins;
+    Buildings::BuildingSaveData forSale;
+    forSale.SpotId = kSpotForSale;
+    forSale.CanBePurchased = true;
+    data.Buildings = std::vector<Buildings::BuildingSaveData>{forSale};
     const std::vector<std::uint8_t> bytes =
         storage::nrbf::Write(Profile::PlayerDataFormat::ToGraph(data));
     std::filesystem::create_directories(dataDir / "Data");
@@ -101,6 +110,15 @@ public:
         return out;
     }
 
+    // The map's element with custom id `id`.
+    std::optional<glm::vec3> PlaceOf(std::int32_t id) const {
+        const auto* map = _content.Records->Find<Levels::MapData>("map_01_corner_lot");
+        if (map)
+            for (const Levels::MapElementData& e : map->Elements())
+                if (e.CustomId == id) return e.Position;
+        return std::nullopt;
+    }
+
 private:
     input::PerspectiveView _camera;
     Content::LoadResult _content;
@@ -110,14 +128,14 @@ std::string At(glm::ivec2 p) {
     return std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
-// A tap on the first spot for sale, then sweeps along every row of parking spots, each drag
+// A tap on the spot for sale, then sweeps along every row of parking spots, each drag
 // starting on the next spot of its row and ending on the row's last: wherever the level parked
 // its first cars, some drag picks a car and carries it over another of its kind.
 std::string MergeAndBuyScript(const FirstLevelView& view) {
-    const std::vector<glm::vec3> forSale = view.Places("map/building_spot_for_sale");
-    EXPECT_FALSE(forSale.empty());
+    const std::optional<glm::vec3> forSale = view.PlaceOf(kSpotForSale);
+    EXPECT_TRUE(forSale.has_value());
     std::string script = "# buy a spot, then sweep the parking rows\n";
-    if (!forSale.empty()) script += "90 tap " + At(view.ScreenOf(forSale.front())) + "\n";
+    if (forSale) script += "90 tap " + At(view.ScreenOf(*forSale)) + "\n";
     std::map<float, std::vector<float>> rows;  // z -> the spots' x, ascending
     for (const glm::vec3& spot : view.Places("map/parking_spot"))
         rows[spot.z].push_back(spot.x);
