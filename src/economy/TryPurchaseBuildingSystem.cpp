@@ -6,6 +6,7 @@
 #include "content/records/BuildingData.h"
 #include "content/tiering/EntityTier.h"
 #include "economy/BuildingSpot.h"
+#include "flow/CoinLedger.h"
 #include "flow/PlayerProfile.h"
 #include "frame/ComponentLookup.h"
 #include "frame/Components.h"
@@ -81,6 +82,7 @@ void TryPurchaseBuildingSystem::OnUpdate() {
             return;
         }
         PlayerProfile::SetSoftCurrency(currency - price);
+        Profile::CoinLedger::Spend(price);
         PurchaseBuildingAt(em.GetComponent<Levels::SceneObjectId>(e).Value, choice);
         return;
     }

@@ -100,6 +100,7 @@ void Engine::SetPause(bool paused) {
 void Engine::RequestQuit() {
     if (_quitRequested) return;
     _quitRequested = true;
+    rx::OnApplicationQuitting().OnNext(rx::Unit{});
     SetFocus(false);
 }
 

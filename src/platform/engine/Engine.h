@@ -70,7 +70,8 @@ public:
     void SetFocus(bool hasFocus);
     void SetPause(bool paused);
     bool HasFocus() const { return _hasFocus; }
-    // Quitting counts as losing focus, so the profile is saved on the way out.
+    // Quitting raises OnApplicationQuitting, then counts as losing focus, so the profile is
+    // saved on the way out.
     void RequestQuit();
     bool QuitRequested() const { return _quitRequested; }
 

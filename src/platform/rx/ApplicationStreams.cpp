@@ -12,4 +12,9 @@ Subject<bool>& OnApplicationPause() {
     return subject;
 }
 
+Subject<Unit>& OnApplicationQuitting() {
+    static Subject<Unit> subject;
+    return subject;
+}
+
 }  // namespace lotmerge::rx

@@ -10,5 +10,8 @@ namespace lotmerge::rx {
 Subject<bool>& OnApplicationFocus();
 // true when the application is paused (minimised, sent to the background), false on resume.
 Subject<bool>& OnApplicationPause();
+// Raised once when the application is asked to quit, before it loses focus (and so before
+// anything saves on that), so that what is still owed can settle first.
+Subject<Unit>& OnApplicationQuitting();
 
 }  // namespace lotmerge::rx

@@ -1,0 +1,69 @@
+#pragma once
+// A small world for the screens and the HUD: the tweener world (scene, managed update loop,
+// engine clock, frame scheduler) plus a pooler, a canvas with its camera, a text stand-in and
+// a fresh profile balance; templates are registered in the template library by path.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "flow/CoinLedger.h"
+#include "flow/PlayerProfile.h"
+#include "frame/Hub.h"
+#include "support/pooling/TemplateLibrary.h"
+#include "support/tweeners/TweenTestSupport.h"
+#include "ui/ILabel.h"
+
+namespace lotmerge::uitest {
+
+using tweentest::kEighth;
+
+class FakeLabel : public scene::Component, public UI::ILabel {
+public:
+    const std::string& Text() const override { return text; }
+    void SetText(const std::string& t) override {
+        text = t;
+        ++sets;
+    }
+    std::string text;
+    int sets = 0;
+};
+
+inline const bool registeredLabel = [] {
+    scene::ComponentRegistry::Global().Register<FakeLabel>("UiTest.Label");
+    return true;
+}();
+
+// Counts the raises of a channel of any payload.
+template <typename T>
+struct Raises {
+    int count = 0;
+    rx::DisposablePtr sub;
+    explicit Raises(rx::Subject<T>& channel)
+        : sub(channel.Subscribe([this](const T&) { ++count; })) {}
+    ~Raises() { sub->Dispose(); }
+    Raises(const Raises&) = delete;
+    Raises& operator=(const Raises&) = delete;
+};
+
+class UiWorld : public tweentest::TweenWorld {
+protected:
+    UiWorld() {
+        Profile::PlayerProfile::SetSoftCurrency(0);
+        Profile::PlayerProfile::SetUnallocatedCurrency(0);
+        Profile::CoinLedger::Reset();
+        Make(R"({"name": "Pooling", "components": [{"type": "GenericPooler"}]})");
+    }
+    ~UiWorld() override { Templates::TemplateLibrary::Global().Clear(); }
+
+    // Registers `json` under `path` and returns it.
+    std::shared_ptr<const scene::Template> Put(std::string path, std::string_view json) {
+        auto t = scene::Template::FromText(json, path);
+        Templates::TemplateLibrary::Global().Put(std::move(path), t);
+        return t;
+    }
+    static std::int64_t Balance() { return Profile::PlayerProfile::SoftCurrency(); }
+};
+
+}  // namespace lotmerge::uitest
