@@ -2,6 +2,7 @@
 
 #include "frame/Components.h"
 
+#include "flow/CoinLedger.h"
 #include "flow/PlayerProfile.h"
 #include "frame/CustomBootstrap.h"
 #include "frame/Hub.h"
@@ -47,6 +48,7 @@ bool GameSession::Start() {
             break;
     }
     input::Pointer::Reset();
+    Profile::CoinLedger::Reset();
     // Counting starts before the scene loads, so the level's first raises are seen too.
     _hubEvents = std::make_unique<HubEventCounter>();
     _engine.AddLoopCallback(engine::LoopPhase::Input, [this] { OnInputPhase(); });
@@ -122,6 +124,8 @@ RunProgress GameSession::Snapshot() const {
     p.progressDay = Profile::PlayerProfile::ProgressDay();
     p.softCurrency = Profile::PlayerProfile::SoftCurrency();
     p.buildingsPurchased = Profile::PlayerProfile::TotalBuildingsPurchased() - _purchasesAtStart;
+    p.coinsCredited = Profile::CoinLedger::Credited();
+    p.coinsSpent = Profile::CoinLedger::Spent();
     p.carsSpawned = _spawner ? _spawner->CarsSpawnedInRun() : 0;
     p.carsParked = _parking ? _parking->CarsParkedInRun() : 0;
     if (ecs::World* world = World()) {

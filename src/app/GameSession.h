@@ -18,10 +18,10 @@
 #include "app/report/HubEventCounter.h"
 #include "app/report/TickStatistics.h"
 #include "app/script/ScriptPlayer.h"
-#include "root/GameApplication.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/storage/FolderLock.h"
+#include "root/GameApplication.h"
 
 namespace lotmerge::ecs {
 class World;
@@ -46,6 +46,8 @@ struct RunProgress {
     std::int64_t carsSpawned = 0;                  // over the whole run, across days
     std::int64_t carsParked = 0;                   // over the whole run, across days
     std::int64_t buildingsPurchased = 0;           // during this run
+    std::int64_t coinsCredited = 0;                // to the balance, during this run
+    std::int64_t coinsSpent = 0;                   // from the balance, during this run
     std::size_t entities = 0;                      // live
     double gameSeconds = 0.0;                      // world time
     std::map<std::string, std::size_t> poolInUse;  // pooled instances in use per template

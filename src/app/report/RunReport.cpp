@@ -19,6 +19,8 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     report["soft_currency"] = progress.softCurrency;
     report["cars_spawned"] = progress.carsSpawned;
     report["cars_parked"] = progress.carsParked;
+    report["coins_credited"] = progress.coinsCredited;
+    report["coins_spent"] = progress.coinsSpent;
 
     nlohmann::ordered_json hub = nlohmann::ordered_json::object();
     std::uint64_t merges = 0;

@@ -164,8 +164,10 @@ TEST(PlayRunTest, AScriptedRunOfTheFirstLevelMergesAndBuys) {
     EXPECT_EQ(report.at("buildings_purchased"), 1);
     EXPECT_GE(report.at("merges").get<int>(), 1);
     EXPECT_EQ(report.at("hub_events").at("MergedCar"), report.at("merges"));
-    // The first building costs 20.
-    EXPECT_LE(report.at("soft_currency").get<int>(), 980);
+    // The first building costs 20; the rewards that landed came on top.
+    EXPECT_EQ(report.at("coins_spent"), 20);
+    EXPECT_EQ(report.at("soft_currency").get<int>(),
+              1000 + report.at("coins_credited").get<int>() - 20);
 }
 
 TEST(PlayRunTest, WithoutTheBotNothingIsMergedOrBought) {
@@ -174,7 +176,9 @@ TEST(PlayRunTest, WithoutTheBotNothingIsMergedOrBought) {
     const json report = RunGame(dir, {"--frames", "1200", "--seed", "3", "--autostart"});
     EXPECT_EQ(report.at("merges"), 0);
     EXPECT_EQ(report.at("buildings_purchased"), 0);
-    EXPECT_EQ(report.at("soft_currency"), 1000);
+    EXPECT_EQ(report.at("coins_spent"), 0);
+    EXPECT_GT(report.at("coins_credited").get<int>(), 0) << "the cars that passed paid";
+    EXPECT_EQ(report.at("soft_currency").get<int>(), 1000 + report.at("coins_credited").get<int>());
 }
 
 }  // namespace
