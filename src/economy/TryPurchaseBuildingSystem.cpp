@@ -6,6 +6,7 @@
 #include "content/records/BuildingData.h"
 #include "content/tiering/EntityTier.h"
 #include "economy/BuildingSpot.h"
+#include "economy/UpdateBuildingSpotSystem.h"
 #include "flow/CoinLedger.h"
 #include "flow/PlayerProfile.h"
 #include "frame/ComponentLookup.h"
@@ -17,10 +18,6 @@
 #include "platform/engine/Saturating.h"
 #include "platform/log/Log.h"
 #include "platform/physics/SceneColliders.h"
-
-namespace lotmerge::BuildingSpots {
-class UpdateBuildingSpotSystem;
-}
 
 namespace lotmerge::BuildingSpots {
 
@@ -60,16 +57,22 @@ void TryPurchaseBuildingSystem::OnUpdate() {
         tap.ScreenRay.Origin, settings.BuildingPurchaseCastRadius(), tap.ScreenRay.Direction,
         settings.InputDepth(), _buffer, Merging::PlaySettings::Mask(settings.BuildingMask()));
     const std::int64_t currency = PlayerProfile::SoftCurrency();
+    // The spots' PurchaseData and tags follow a purchase only after their refresh and the
+    // next-frame playback; a tap in between must already pay the risen price and find the
+    // bought spot sold, so both come from the profile, which a purchase changes at once.
+    const std::int32_t price = UpdateBuildingSpotSystem::CurrentPrice();
     ecs::EntityManager& em = EntityManager();
 
     for (std::size_t i = 0; i < hits; ++i) {
         BuildingSpot* spot = nullptr;
         if (!EntitiesExt::ComponentLookup::TryGetPhysRef<BuildingSpot>(_buffer[i], spot)) continue;
         const ecs::Entity e = spot->Entity();
-        const auto* purchase = em.TryGetComponent<Buildings::PurchaseData>(e);
-        if (!purchase) continue;
-        const std::int32_t price = purchase->Price;
+        if (!em.HasComponent<Buildings::PurchaseData>(e)) continue;
         if (currency < price || !em.HasComponent<Buildings::NonPurchased>(e)) continue;
+        const std::int32_t spotId = em.GetComponent<Levels::SceneObjectId>(e).Value;
+        BuildingSaveData record;
+        PlayerProfile::TryGetBuildingDataFor(spotId, record);
+        if (record.IsPurchased || !record.CanBePurchased) continue;
         if (const auto* occupied = em.TryGetComponent<Parking::Occupied>(e);
             occupied && !occupied->By.IsNull())
             continue;
@@ -83,7 +86,7 @@ void TryPurchaseBuildingSystem::OnUpdate() {
         }
         PlayerProfile::SetSoftCurrency(currency - price);
         Profile::CoinLedger::Spend(price);
-        PurchaseBuildingAt(em.GetComponent<Levels::SceneObjectId>(e).Value, choice);
+        PurchaseBuildingAt(spotId, choice);
         return;
     }
 }

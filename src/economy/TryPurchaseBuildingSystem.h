@@ -4,7 +4,10 @@
 // up to InputDepth, against BuildingMask) is walked in hit order, and the first spot that is
 // for sale, empty and affordable is bought: its price is taken from the coins, the kind and
 // level are chosen, the record is stored, TotalBuildingsPurchased grows and BuildingSpawned is
-// raised (the spots refresh and show the building). One tap buys at most one building.
+// raised (the spots refresh and show the building). One tap buys at most one building. The
+// price and whether a spot is still for sale are read from the profile, not from the spot's
+// components, which follow a purchase a frame or two late: taps in consecutive frames buy once
+// per spot and each pays the price the purchases before it made.
 //
 // The kind: with two or more free spots a kind never owned is rolled from the level's building
 // table while there are such kinds; with fewer, when every owned kind is at its top level, a

@@ -215,6 +215,46 @@ TEST_F(PurchaseTest, APriceBeyondTheRangeSaturatesAndBuysNothing) {
     }
 }
 
+TEST_F(PurchaseTest, TapsInConsecutiveFramesBuyOnceAndPayTheRisenPrice) {
+    // The spots' tags and prices follow a purchase only a frame or two later; the purchase
+    // must not wait for them.
+    struct Case {
+        const char* name;
+        std::vector<int> taps;  // spots tapped in frames one after another
+        std::int64_t coinsAfter;
+        std::int32_t purchases;
+    };
+    const Case cases[] = {
+        {"one spot twice: bought once", {0, 0}, 980, 1},
+        {"two spots: 20, then 30", {0, 1}, 950, 2},
+        {"three spots: 20, 30, 40", {0, 1, 2}, 910, 3},
+    };
+    for (const Case& c : cases) {
+        Pooling::PoolingExt::ForceDecommissionAll();
+        PlayerProfile::ResetOnReload();
+        for (int id = 1; id <= 3; ++id)
+            PlayerProfile::SetBuildingData(id, ForSale(id));
+        PlayerProfile::SetTotalBuildingsPurchased(0);
+        PlayerProfile::SetSoftCurrency(1000);
+        const std::vector<BuildingSpot*> spots = LoadSpots(3);
+        for (int spot : c.taps)
+            w.Tap(spots[spot]->TargetPosition());
+        w.Idle(3);
+        EXPECT_EQ(PlayerProfile::SoftCurrency(), c.coinsAfter) << c.name;
+        EXPECT_EQ(PlayerProfile::TotalBuildingsPurchased(), c.purchases) << c.name;
+        // Every kind the profile counts as owned stands on a spot.
+        std::set<std::string> standing;
+        for (const BuildingSpot* spot : spots)
+            if (spot->HasBuilding())
+                standing.insert(std::string(spot->Building()->Data()->StringId()));
+        std::set<std::string> owned;
+        for (const auto& [kind, level] : PlayerProfile::BuildingUpgradeLevels())
+            owned.insert(kind.ToString());
+        EXPECT_EQ(standing.size(), static_cast<std::size_t>(c.purchases)) << c.name;
+        EXPECT_EQ(owned, standing) << c.name;
+    }
+}
+
 TEST_F(PurchaseTest, TapsOnSpotsThatAreNotForSaleBuyNothing) {
     PlayerProfile::SetBuildingData(2, Built(2, "kiosk", 0));
     PlayerProfile::SetSoftCurrency(1000);
