@@ -17,12 +17,14 @@
 #include "economy/Navigation.h"
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
-#include "root/GameApplication.h"
+#include "frame/Hub.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
+#include "root/GameApplication.h"
 #include "support/pooling/PoolingExt.h"
+#include "traffic/ParkingSpot.h"
 
 namespace lotmerge::leveltest {
 namespace {
@@ -124,6 +126,47 @@ TEST_F(LevelStartupTest, TheShippedGameStartsBuildsItsFirstLevelAndRunsFramesWit
     EXPECT_EQ(app.Scene(), nullptr);
     EXPECT_EQ(EntitiesExt::AutomaticCustomWorldBootstrap::World(), nullptr);
     EXPECT_EQ(Pooling::PoolingExt::GenericPoolerInstance(), nullptr);
+}
+
+TEST_F(LevelStartupTest, LoadsRaisedCloseTogetherBuildTheLastLevelWhole) {
+    engine::Engine engine;
+    GameApplication app(engine);
+    app.SetContentFolder(LOTMERGE_SOURCE_DIR "/content");
+    ASSERT_TRUE(app.Start()) << Joined(app);
+    engine.Frame(1.0f / 60.0f);
+    auto* spawner = app.Scene()->FindObjectOfType<Levels::LevelSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    const Levels::LevelData* level = spawner->CurrentLevelData();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->HasTutorial());  // a fresh profile's first level
+    ecs::EntityManager& em = EntitiesExt::AutomaticCustomWorldBootstrap::World()->EntityManager();
+    auto parkedCars = [&] {
+        auto query = em.CreateEntityQuery(
+            ecs::QueryDesc().All<ecs::Managed<Parking::ParkingSpot>, Parking::Occupied>());
+        return query.CalculateEntityCount();
+    };
+    auto tutorialCars = [&] {
+        return em.CreateEntityQuery(ecs::QueryDesc().All<Tutorials::TutorialElement>())
+            .CalculateEntityCount();
+    };
+    auto markers = [&] {
+        return em.CreateEntityQuery(ecs::QueryDesc().All<GM::LevelChangedData>())
+            .CalculateEntityCount();
+    };
+    const int expected = level->InitialCarsOnParking() + 2;  // and the tutorial's pair
+    const std::size_t errorsBefore = log::Count(log::Level::Error);
+    for (int loads : {1, 2, 3}) {
+        for (int i = 0; i < loads; ++i)
+            SignalsFramework::Hub::LoadLevel.OnNext(rx::Unit{});
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(markers(), 1) << loads << " loads";
+        for (int f = 0; f < 4; ++f)
+            engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(markers(), 0) << loads << " loads";
+        EXPECT_EQ(parkedCars(), expected) << loads << " loads";
+        EXPECT_EQ(tutorialCars(), 2) << loads << " loads";
+    }
+    EXPECT_EQ(log::Count(log::Level::Error), errorsBefore);
 }
 
 TEST_F(LevelStartupTest, BadContentStopsStartUpNamingTheFileAndThePlace) {

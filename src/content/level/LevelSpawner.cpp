@@ -182,10 +182,20 @@ void LevelSpawner::RecordLevelChanged(const LevelData& level) {
         return;
     }
     try {
+        // Two level-changed entities in one tick would leave the level's systems without a
+        // singleton to set the level up from: a load whose predecessor's entity has not been
+        // played back yet retargets that entity.
+        if (_markerBuffer && _beginFrameECBSystem->PendingBatch() == _markerBatch) {
+            _markerBuffer->SetComponent(_marker, level.AsLevelChangeData());
+            return;
+        }
         const ecs::Archetype archetype = _levelChangedArch.AsArchetype(*_entityManager);
         ecs::EntityCommandBuffer& buffer = _beginFrameECBSystem->CreateCommandBuffer();
         const ecs::Entity entity = buffer.CreateEntity(archetype);
         buffer.SetComponent(entity, level.AsLevelChangeData());
+        _markerBuffer = &buffer;
+        _marker = entity;
+        _markerBatch = _beginFrameECBSystem->PendingBatch();
     } catch (const std::exception& ex) {
         log::Error("LevelSpawner:: Cannot announce level '{}': {}", level.StringId(), ex.what());
     }

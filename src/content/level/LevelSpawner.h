@@ -2,10 +2,11 @@
 // Builds a level's map whenever LoadLevel is raised: it checks the profile's level index
 // against the level list, sends the previous map and every pooled object still in use back to
 // their pools, places the new map's elements from the generic pool, records the short-lived
-// level-changed entity into the begin-frame buffer and raises Cleanup, GenerateLevel and
-// LevelGenerationCompleted, in that order, all inside the one LoadLevel notification. It
-// raises LoadLevel once itself when its scene starts, and counts a completed day into the
-// profile's ProgressDay.
+// level-changed entity into the begin-frame buffer (one per tick: a load before the previous
+// one's playback gives that entity the new level instead of a second entity) and raises Cleanup,
+// GenerateLevel and LevelGenerationCompleted, in that order, all inside the one LoadLevel
+// notification. It raises LoadLevel once itself when its scene starts, and counts a completed day
+// into the profile's ProgressDay.
 //
 // Authored fields: "levelList" (the name of the content's level list, "levelList"; default:
 // the loaded content's list), "levelChangedArchetype" (qualified component names of the
@@ -69,6 +70,10 @@ private:
     ecs::World* _world = nullptr;
     ecs::EntityManager* _entityManager = nullptr;
     EntitiesExt::BeginFrameEntityCommandBufferSystem* _beginFrameECBSystem = nullptr;
+    // The level-changed entity recorded last, while its buffer still waits for playback.
+    ecs::EntityCommandBuffer* _markerBuffer = nullptr;
+    ecs::Entity _marker;
+    std::uint64_t _markerBatch = 0;
     std::vector<scene::Ref<MapElement>> _currentElements;
     const LevelData* _currentLevelData = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,21 @@ TEST(CommandBufferSystem, PlaysBackBuffersInTheOrderTheyWereOpened) {
     sys.Update();
     EXPECT_EQ(em.GetComponent<Thing>(e).value, 2);
     EXPECT_EQ(sys.PendingBuffers(), 0u);
+}
+
+TEST(CommandBufferSystem, EachPlaybackStartsABatchNoSystemHasHadBefore) {
+    std::set<std::uint64_t> seen;
+    for (int worlds = 0; worlds < 2; ++worlds) {
+        ecs::World world("test");
+        auto& sys = world.GetOrCreateSystem<Buffers>();
+        for (int updates = 0; updates < 3; ++updates) {
+            const std::uint64_t batch = sys.PendingBatch();
+            EXPECT_TRUE(seen.insert(batch).second) << batch;
+            sys.CreateCommandBuffer();
+            EXPECT_EQ(sys.PendingBatch(), batch);  // opening a buffer keeps the batch
+            sys.Update();
+        }
+    }
 }
 
 }  // namespace lotmerge::ecstest
