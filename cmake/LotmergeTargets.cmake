@@ -10,6 +10,16 @@ function(lotmerge_warnings target)
   endif()
 endfunction()
 
+# Targets named here compile file by file even in a unity build, so that a source or header
+# missing an include cannot lean on what an earlier file of its batch included.
+set(LOTMERGE_FILE_BY_FILE "" CACHE STRING "Targets of ours that compile file by file in unity builds")
+
+function(lotmerge_file_by_file target)
+  if(target IN_LIST LOTMERGE_FILE_BY_FILE)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  endif()
+endfunction()
+
 # lotmerge_library(name [SOURCES ...] [DEPS ...] [SYSTEM_DEPS ...])
 # A static library of ours; the include root is src/, so headers are included as
 # "platform/ecs/World.h", "traffic/ParkingSystem.h" and so on.
@@ -19,6 +29,7 @@ function(lotmerge_library name)
   target_include_directories(${name} PUBLIC "${LOTMERGE_SRC_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   lotmerge_warnings(${name})
+  lotmerge_file_by_file(${name})
 endfunction()
 
 # lotmerge_test(name SOURCES ... DEPS ... [ENVIRONMENT VAR=value ...]): one GoogleTest

@@ -122,5 +122,42 @@ class LayeringTest(unittest.TestCase):
             self.assertIn("docs/layering.md: cannot read it", out)
 
 
+class FormatTest(unittest.TestCase):
+    # (what the case shows, files, expected fault fragments; none = clean)
+    CASES = [
+        ("formatted code and clean text pass, corpora and binaries are not text",
+         {"src/a/Good.cpp": "int Answer() {\n    return 42;\n}\n", "docs/guide.md": "# Guide\n\nText.\n",
+          "fuzz/corpus/x/seed": "no newline  ", "content/nav/map.nav": "NAV\0\0 \n"}, []),
+        ("code clang-format would change names its first line and the mend",
+         {"src/a/Bad.cpp": "int Answer() {\n    return 42;\n}\nint  Other( ){return 1;}\n"},
+         ["src/a/Bad.cpp:4: not as clang-format writes it: run clang-format -i src/a/Bad.cpp"]),
+        ("text files need a final newline and no trailing blanks or carriage returns",
+         {"CMakeLists.txt": "project(x)", "README.md": "# Title\nline  \n",
+          "content/a.json": "{\r\n}\r\n"},
+         ["CMakeLists.txt:1: no newline at the end", "README.md:2: trailing blanks",
+          "content/a.json:1: carriage return"]),
+    ]
+
+    def test_cases(self):
+        for what, files, expected in self.CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                write(root, files)
+                with open(os.path.join(REPO, ".clang-format"), encoding="utf-8") as style:
+                    write(root, {".clang-format": style.read()})
+                code, out = run("check-format", root)
+                for fragment in expected:
+                    self.assertIn(fragment, out)
+                faults = [l for l in out.splitlines() if re.match(r"^\S+:\d+: ", l)]
+                self.assertEqual(len(faults), len(expected), out)
+                self.assertEqual(code, 1 if expected else 0, out)
+
+    def test_without_the_style_file_nothing_is_judged(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, {"src/a/Good.cpp": "int Answer() {\n    return 42;\n}\n"})
+            code, out = run("check-format", root)
+            self.assertEqual(code, 2)
+            self.assertIn(".clang-format is missing", out)
+
+
 if __name__ == "__main__":
     unittest.main()
