@@ -7,8 +7,8 @@
 
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
-#include "support/tweeners/ABTweener.h"
 #include "support/pooling/IGenericPoolElement.h"
+#include "support/tweeners/ABTweener.h"
 #include "support/update/Updatables.h"
 
 namespace lotmerge::UI {

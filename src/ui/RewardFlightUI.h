@@ -10,9 +10,9 @@
 #include "frame/components/Rewards.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
+#include "support/pooling/IGenericPoolElement.h"
 #include "support/tweeners/ABMover.h"
 #include "support/tweeners/ABTweener.h"
-#include "support/pooling/IGenericPoolElement.h"
 #include "support/tweeners/ITweenRect.h"
 #include "ui/ILabel.h"
 
