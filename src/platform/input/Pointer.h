@@ -21,15 +21,23 @@ public:
 
     static glm::vec2 Position() { return _frame.position; }
     // The button went down during this frame.
-    static bool PressedThisFrame() { return !_suppressed && _frame.pressed; }
+    static bool PressedThisFrame() { return Open() && _frame.pressed; }
     // The button is down in this frame (also in the frame it went down).
-    static bool Held() { return !_suppressed && _frame.held; }
+    static bool Held() { return Open() && _frame.held; }
     // The button went up during this frame.
-    static bool ReleasedThisFrame() { return !_suppressed && _frame.released; }
+    static bool ReleasedThisFrame() { return Open() && _frame.released; }
 
     // For the rest of this frame the pointer reads as neither pressed, held nor released
     // (the splash-screen blocker swallows input this way). The next frame reads normally.
     static void ResetInputAxes() { _suppressed = true; }
+
+    // The user-interface canvas takes the present gesture: from this frame until the frame
+    // the button goes up (inclusive) the pointer reads as neither pressed, held nor released,
+    // so a press on a button never reaches the game. Position still reads.
+    static void ClaimGesture() { _claimed = true; }
+    static bool GestureClaimed() { return _claimed; }
+    // The frame as the front end fed it, claimed or suppressed or not (the canvas reads this).
+    static const PointerFrame& Raw() { return _frame; }
 
     // The front end's feed: starts a frame with this state.
     static void BeginFrame(const PointerFrame& frame);
@@ -37,8 +45,11 @@ public:
     static void Reset();
 
 private:
+    static bool Open() { return !_suppressed && !_claimed; }
+
     static inline PointerFrame _frame{};
     static inline bool _suppressed = false;
+    static inline bool _claimed = false;
 };
 
 }  // namespace lotmerge::input

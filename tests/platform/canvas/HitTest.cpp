@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "CanvasTestSupport.h"
+#include "platform/canvas/EventSystem.h"
+#include "platform/input/Pointer.h"
+
+namespace lotmerge::canvas {
+namespace {
+
+using testing::Box;
+using testing::CanvasScene;
+
+// Screen (540x960) point of a canvas point.
+glm::vec2 At(float x, float y) {
+    return {270.0f + x, 480.0f + y};
+}
+
+TEST(CanvasRaycastTest, TheTopmostTargetWinsAndGroupsDecideWhatBlocks) {
+    CanvasScene s;
+    Image& lot = s.AddImage("Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto& panel = s.Add("Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}});
+    auto& group = panel.AddComponent<CanvasGroup>();
+    Button& play = s.AddButton("Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80}}, &panel);
+    // A label on the button: not a target itself, so touches on it reach the button.
+    auto& label = s.Add("Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &play.Object());
+    label.AddComponent<Text>();
+    // A raycast-target icon inside the button also belongs to it.
+    Image& icon = s.AddImage("Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {30, 30}}, &play.Object());
+
+    Hit hit = s.canvas->Raycast(At(0, 0));
+    EXPECT_EQ(hit.graphic, play.TargetGraphic());
+    EXPECT_EQ(hit.button, &play);
+    hit = s.canvas->Raycast(At(-80, 0));  // on the icon
+    EXPECT_EQ(hit.graphic, &icon);
+    EXPECT_EQ(hit.button, &play);
+    hit = s.canvas->Raycast(At(0, 200));  // outside the panel: the backdrop
+    EXPECT_EQ(hit.graphic, &lot);
+    EXPECT_EQ(hit.button, nullptr);
+
+    // A group that lets touches through hands them to what lies below it.
+    group.SetBlocksRaycasts(false);
+    EXPECT_EQ(s.canvas->Raycast(At(0, 0)).graphic, &lot);
+    // A group that is not interactable still blocks, but its button takes no press.
+    group.SetBlocksRaycasts(true);
+    group.SetInteractable(false);
+    EXPECT_EQ(s.canvas->Raycast(At(0, 0)).button, &play);
+    EXPECT_FALSE(play.IsInteractableNow());
+    // Inactive objects and raycast-off graphics are not hit.
+    play.Object().SetActive(false);
+    EXPECT_EQ(s.canvas->Raycast(At(0, 0)).graphic, &lot);
+    lot.SetRaycastTarget(false);
+    EXPECT_FALSE(s.canvas->Raycast(At(0, 0)));
+}
+
+class EventSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        input::Pointer::Reset();
+        EventSystem::Reset();
+        play = &s.AddButton("Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80}});
+        clicks = play->AddListener([this] { ++count; });
+    }
+    void TearDown() override {
+        input::Pointer::Reset();
+        EventSystem::Reset();
+    }
+    // One frame: feed the pointer, route it, and say what the game reads.
+    struct GameSees {
+        bool pressed, held, released;
+    };
+    GameSees Frame(glm::vec2 at, bool pressed, bool held, bool released) {
+        input::Pointer::BeginFrame({at, pressed, held, released});
+        EventSystem::Process();
+        return {input::Pointer::PressedThisFrame(), input::Pointer::Held(),
+                input::Pointer::ReleasedThisFrame()};
+    }
+
+    CanvasScene s;
+    Button* play = nullptr;
+    rx::DisposablePtr clicks;
+    int count = 0;
+};
+
+TEST_F(EventSystemTest, APressOnAButtonIsTheCanvasesAndNeverReachesTheGame) {
+    GameSees seen = Frame(At(0, 0), true, true, false);
+    EXPECT_FALSE(seen.pressed || seen.held);
+    EXPECT_TRUE(play->IsPressed());
+    seen = Frame(At(5, 5), false, true, false);
+    EXPECT_FALSE(seen.held);
+    seen = Frame(At(5, 5), false, false, true);
+    EXPECT_FALSE(seen.released);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(play->IsPressed());
+    // The next gesture, off the canvas, is the game's again.
+    seen = Frame(At(0, 300), true, true, false);
+    EXPECT_TRUE(seen.pressed && seen.held);
+    Frame(At(0, 300), false, false, true);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(EventSystemTest, OnlyAPressThatStartsAndEndsOnTheButtonClicksIt) {
+    struct Case {
+        const char* what;
+        glm::vec2 down, up;
+        bool interactable;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"tap on it", At(0, 0), At(0, 0), true, 1},
+        {"slid off before release", At(0, 0), At(0, 200), true, 0},
+        {"started elsewhere, released on it", At(0, 200), At(0, 0), true, 0},
+        {"not interactable", At(0, 0), At(0, 0), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        count = 0;
+        play->SetInteractable(c.interactable);
+        Frame(c.down, true, true, false);
+        Frame(c.up, false, true, false);
+        Frame(c.up, false, false, true);
+        Frame(c.up, false, false, false);
+        EXPECT_EQ(count, c.clicks);
+    }
+    // A press and release inside one frame is a tap.
+    count = 0;
+    play->SetInteractable(true);
+    Frame(At(0, 0), true, false, true);
+    EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace lotmerge::canvas
