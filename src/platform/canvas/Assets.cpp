@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include <fmt/core.h>
-#include <nlohmann/json.hpp>
 #include <stb_image.h>
 #include <stb_truetype.h>
+#include <nlohmann/json.hpp>
 
 namespace lotmerge::canvas {
 
@@ -29,7 +29,9 @@ struct Font::Impl {
 };
 
 Font::Font(std::string name, std::vector<std::uint8_t> bytes, std::string source)
-    : _name(std::move(name)), _source(std::move(source)), _bytes(std::move(bytes)),
+    : _name(std::move(name)),
+      _source(std::move(source)),
+      _bytes(std::move(bytes)),
       _impl(std::make_unique<Impl>()) {
     const int offset = _bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(_bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&_impl->info, _bytes.data(), offset))
@@ -124,16 +126,15 @@ bool Assets::AddSprite(std::string name, const std::filesystem::path& file, glm:
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(file, bytes, error)) return false;
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                            &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         error = fmt::format("{} is not a readable PNG ({})", file.string(), stbi_failure_reason());
         return false;
     }
     const bool fits = border.x + border.z <= static_cast<float>(w) &&
                       border.y + border.w <= static_cast<float>(h);
-    const bool added =
-        fits && AddSpritePixels(name, {w, h}, pixels, border, pixelsPerUnit);
+    const bool added = fits && AddSpritePixels(name, {w, h}, pixels, border, pixelsPerUnit);
     stbi_image_free(pixels);
     if (!fits) {
         error = fmt::format("the border of {} is wider than its {}x{} pixels", file.string(), w, h);
@@ -173,7 +174,8 @@ std::vector<AssetProblem> Assets::LoadManifest(const std::filesystem::path& mani
     for (const auto& [key, value] : root.items())
         if (key != "fonts" && key != "sprites") problem("/" + key, "unknown field");
     if (const auto it = root.find("fonts"); it != root.end()) {
-        if (!it->is_object()) problem("/fonts", "must be an object of name: file");
+        if (!it->is_object())
+            problem("/fonts", "must be an object of name: file");
         else
             for (const auto& [name, value] : it->items()) {
                 const std::string at = "/fonts/" + name;
@@ -186,7 +188,8 @@ std::vector<AssetProblem> Assets::LoadManifest(const std::filesystem::path& mani
             }
     }
     if (const auto it = root.find("sprites"); it != root.end()) {
-        if (!it->is_object()) problem("/sprites", "must be an object of name: sprite");
+        if (!it->is_object())
+            problem("/sprites", "must be an object of name: sprite");
         else
             for (const auto& [name, value] : it->items()) {
                 const std::string at = "/sprites/" + name;
@@ -247,13 +250,15 @@ const Sprite* Assets::FindSprite(std::string_view name) const {
 
 std::vector<std::string> Assets::FontNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, font] : _fonts) names.push_back(name);
+    for (const auto& [name, font] : _fonts)
+        names.push_back(name);
     return names;
 }
 
 std::vector<std::string> Assets::SpriteNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, sprite] : _sprites) names.push_back(name);
+    for (const auto& [name, sprite] : _sprites)
+        names.push_back(name);
     return names;
 }
 
@@ -303,7 +308,10 @@ std::u32string DecodeUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 0;
+        const std::size_t extra = (c >> 5) == 0x6    ? 1
+                                  : (c >> 4) == 0xE  ? 2
+                                  : (c >> 3) == 0x1E ? 3
+                                                     : 0;
         bool valid = extra > 0;
         char32_t cp = c & (0x3Fu >> extra);
         for (std::size_t k = 1; valid && k <= extra; ++k) {

@@ -32,8 +32,8 @@ namespace lotmerge::canvas {
 
 struct Sprite {
     std::string name;
-    AtlasRegion region;       // where its pixels sit in the atlas
-    glm::vec4 border{0.0f};   // left, bottom, right, top in sprite pixels
+    AtlasRegion region;      // where its pixels sit in the atlas
+    glm::vec4 border{0.0f};  // left, bottom, right, top in sprite pixels
     float pixelsPerUnit = 1.0f;
     glm::ivec2 Size() const { return region.size; }
 };

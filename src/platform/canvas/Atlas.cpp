@@ -10,7 +10,8 @@ constexpr int kGutter = 2;
 constexpr int kWhite = 4;
 }  // namespace
 
-Atlas::Atlas(int size) : _size(std::max(size, 16)), _pixels(static_cast<std::size_t>(_size) * _size * 4, 0) {
+Atlas::Atlas(int size)
+    : _size(std::max(size, 16)), _pixels(static_cast<std::size_t>(_size) * _size * 4, 0) {
     for (int y = 0; y < kWhite; ++y)
         std::memset(&_pixels[static_cast<std::size_t>(y) * _size * 4], 255, kWhite * 4);
     _cursorX = kWhite + kGutter;

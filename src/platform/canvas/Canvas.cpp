@@ -134,8 +134,10 @@ void Canvas::Visit(scene::SceneObject& object, glm::vec2 parentOrigin, glm::vec2
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         scene::Component& c = object.ComponentAt(i);
         if (!c.IsActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(&c); g && !graphic) graphic = g;
-        else if (auto* b = dynamic_cast<Button*>(&c); b && !button) button = b;
+        if (auto* g = dynamic_cast<Graphic*>(&c); g && !graphic)
+            graphic = g;
+        else if (auto* b = dynamic_cast<Button*>(&c); b && !button)
+            button = b;
         else if (auto* group = dynamic_cast<CanvasGroup*>(&c)) {
             if (group->IgnoreParentGroups()) {
                 alpha = group->Alpha();
@@ -311,8 +313,10 @@ void Canvas::AppendNode(const Node& n, DrawList& out, Assets* assets, float scal
     if (image->Method() == FillMethod::Horizontal || image->Method() == FillMethod::Vertical) {
         glm::vec2 lo(0.0f), hi(1.0f);
         const int axis = image->Method() == FillMethod::Horizontal ? 0 : 1;
-        if (image->FillOrigin() == 0) hi[axis] = f;
-        else lo[axis] = 1.0f - f;
+        if (image->FillOrigin() == 0)
+            hi[axis] = f;
+        else
+            lo[axis] = 1.0f - f;
         e.Quad(min + size * lo, min + size * hi, uvAt(lo), uvAt(hi));
         return;
     }
@@ -332,13 +336,16 @@ void Canvas::AppendNode(const Node& n, DrawList& out, Assets* assets, float scal
     while (travelled < sweep) {
         // The next corner along the way (corners sit at 45 + 90k degrees).
         const float angle = start + dir * travelled;
-        const float toCorner = dir < 0.0f ? std::fmod(std::fmod(angle - 45.0f, 90.0f) + 90.0f, 90.0f)
-                                          : std::fmod(std::fmod(45.0f - angle, 90.0f) + 90.0f, 90.0f);
+        const float toCorner = dir < 0.0f
+                                   ? std::fmod(std::fmod(angle - 45.0f, 90.0f) + 90.0f, 90.0f)
+                                   : std::fmod(std::fmod(45.0f - angle, 90.0f) + 90.0f, 90.0f);
         const float step = std::min(toCorner > 1e-4f ? toCorner : 90.0f, sweep - travelled);
         travelled += step;
         const std::uint32_t next = point(start + dir * travelled);
-        if (dir < 0.0f) e.Triangle(centre, next, previous);
-        else e.Triangle(centre, previous, next);
+        if (dir < 0.0f)
+            e.Triangle(centre, next, previous);
+        else
+            e.Triangle(centre, previous, next);
         previous = next;
     }
 }

@@ -117,8 +117,8 @@ private:
         scene::SceneObject* object;
         RectTransform* rect;
         Graphic* graphic;
-        Button* button;     // on this object
-        Button* owner;      // nearest button at or above
+        Button* button;  // on this object
+        Button* owner;   // nearest button at or above
         float alpha;
         bool interactable;
         bool blocks;

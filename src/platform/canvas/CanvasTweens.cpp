@@ -6,8 +6,8 @@ namespace {
 template <typename C, typename T, typename Get, typename Set>
 tween::TweenPtr Tied(C& target, T end, float duration, Get get, Set set) {
     C* c = &target;
-    auto t = tween::To<T>([c, get] { return get(*c); }, [c, set](T v) { set(*c, v); }, end,
-                          duration);
+    auto t =
+        tween::To<T>([c, get] { return get(*c); }, [c, set](T v) { set(*c, v); }, end, duration);
     t->SetTarget(target.LifeToken());
     return t;
 }

@@ -4,14 +4,20 @@
 
 namespace lotmerge::canvas {
 
+namespace {
+template <typename T>
+void RegisterIfMissing(scene::ComponentRegistry& registry, const char* name) {
+    if (!registry.Find(name)) registry.Register<T>(name);
+}
+}  // namespace
+
 void RegisterComponents(scene::ComponentRegistry& registry) {
-    if (registry.Find("RectTransform")) return;
-    registry.Register<Canvas>("Canvas");
-    registry.Register<RectTransform>("RectTransform");
-    registry.Register<Image>("Image");
-    registry.Register<Text>("Text");
-    registry.Register<CanvasGroup>("CanvasGroup");
-    registry.Register<Button>("Button");
+    RegisterIfMissing<Canvas>(registry, "Canvas");
+    RegisterIfMissing<RectTransform>(registry, "RectTransform");
+    RegisterIfMissing<Image>(registry, "Image");
+    RegisterIfMissing<Text>(registry, "Text");
+    RegisterIfMissing<CanvasGroup>(registry, "CanvasGroup");
+    RegisterIfMissing<Button>(registry, "Button");
 }
 
 }  // namespace lotmerge::canvas

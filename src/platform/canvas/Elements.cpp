@@ -28,10 +28,12 @@ void Image::ReadFields(scene::FieldReader& f) {
     ReadGraphicFields(f);
     f.Read("sprite", _sprite);
     f.ReadEnum("type", _type,
-               {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced},
+               {{"Simple", ImageType::Simple},
+                {"Sliced", ImageType::Sliced},
                 {"Filled", ImageType::Filled}});
     f.ReadEnum("fillMethod", _fillMethod,
-               {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+               {{"Horizontal", FillMethod::Horizontal},
+                {"Vertical", FillMethod::Vertical},
                 {"Radial360", FillMethod::Radial360}});
     if (f.Read("fillOrigin", _fillOrigin)) {
         const int limit = _fillMethod == FillMethod::Radial360 ? 3 : 1;

@@ -24,7 +24,8 @@ void Walk(const scene::TemplateObject& node, const std::string& at, const Assets
             if (const auto* sprite = text("sprite")) {
                 const auto& name = sprite->get_ref<const std::string&>();
                 if (!name.empty() && !assets.FindSprite(name))
-                    out.push_back({fields + "/sprite", fmt::format("no sprite \"{}\" in the canvas assets", name)});
+                    out.push_back({fields + "/sprite",
+                                   fmt::format("no sprite \"{}\" in the canvas assets", name)});
             }
         } else if (c.type == "Text") {
             const auto* font = text("font");
@@ -42,9 +43,12 @@ void Walk(const scene::TemplateObject& node, const std::string& at, const Assets
 std::string EscapePointer(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -52,7 +56,8 @@ std::string EscapePointer(const std::string& key) {
 }  // namespace
 
 std::string PointerOfTemplateError(const scene::Template& layout, const std::string& message) {
-    static const std::regex place(R"(object '([^']*)', component #(\d+) '[^']*'(, field '([^']*)')?)");
+    static const std::regex place(
+        R"(object '([^']*)', component #(\d+) '[^']*'(, field '([^']*)')?)");
     std::smatch m;
     if (!std::regex_search(message, m, place)) return {};
     // The object path starts with the root's own name.
@@ -63,7 +68,8 @@ std::string PointerOfTemplateError(const scene::Template& layout, const std::str
     if (path.substr(0, slash) != node->name) return {};
     while (slash != std::string::npos) {
         const std::size_t next = path.find('/', slash + 1);
-        const std::string name = path.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
+        const std::string name =
+            path.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
         const scene::TemplateObject* found = nullptr;
         for (std::size_t i = 0; i < node->children.size(); ++i)
             if (node->children[i].name == name) {
@@ -83,7 +89,9 @@ std::string PointerOfTemplateError(const scene::Template& layout, const std::str
         static const std::regex element(R"(\[(\d+)\])");
         const std::size_t bracket = field.find('[');
         if (bracket != std::string::npos) {
-            for (std::sregex_iterator it(field.begin() + static_cast<std::ptrdiff_t>(bracket), field.end(), element), end;
+            for (std::sregex_iterator
+                     it(field.begin() + static_cast<std::ptrdiff_t>(bracket), field.end(), element),
+                 end;
                  it != end; ++it)
                 suffix += "/" + (*it)[1].str();
             field.resize(bracket);

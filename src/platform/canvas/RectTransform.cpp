@@ -37,7 +37,8 @@ glm::vec3 RectTransform::LocalPositionFor(glm::vec2 anchoredPosition) const {
 void RectTransform::SyncFromTransform() const {
     const glm::vec3 local = GetTransform().LocalPosition();
     // A local position that differs from the one written last was set through the transform.
-    if (_written && local != _writtenLocal) _anchoredPosition = glm::vec2(local) - AnchorReference();
+    if (_written && local != _writtenLocal)
+        _anchoredPosition = glm::vec2(local) - AnchorReference();
     _writtenLocal = LocalPositionFor(_anchoredPosition);
     _written = true;
     if (_writtenLocal != local) GetTransform().SetLocalPosition(_writtenLocal);

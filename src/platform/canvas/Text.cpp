@@ -72,7 +72,8 @@ std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float
                 if (text[k] == U' ') lastBreak = k;
                 if (lastBreak != std::u32string::npos && lastBreak > lineBegin &&
                     RunWidth(font, text, lineBegin, k + 1, px) > maxWidth) {
-                    lines.push_back({lineBegin, lastBreak, RunWidth(font, text, lineBegin, lastBreak, px)});
+                    lines.push_back(
+                        {lineBegin, lastBreak, RunWidth(font, text, lineBegin, lastBreak, px)});
                     lineBegin = lastBreak + 1;
                     lastBreak = std::u32string::npos;
                 }
@@ -128,7 +129,8 @@ const TextLayout& Text::Layout(Assets& assets, float pixelsPerUnit) {
                     const char32_t cp = text[i];
                     const Glyph& g = assets.GetGlyph(*font, cp, px);
                     if (g.hasBitmap) {
-                        const glm::vec2 topLeft(std::round(pen + g.offset.x), baseline + g.offset.y);
+                        const glm::vec2 topLeft(std::round(pen + g.offset.x),
+                                                baseline + g.offset.y);
                         const glm::vec2 size(g.region.size);
                         PlacedGlyph placed;
                         placed.min = glm::vec2(topLeft.x, topLeft.y - size.y) / scale + local.min;
@@ -160,10 +162,11 @@ glm::vec2 Text::PreferredSize(Assets& assets) {
     const std::u32string text = DecodeUtf8(_text);
     const std::vector<Line> lines = BreakLines(*font, text, _fontSize, 0.0f);
     float widest = 0.0f;
-    for (const Line& line : lines) widest = std::max(widest, line.width);
-    const float height = font->Ascent(_fontSize) - font->Descent(_fontSize) +
-                         font->LineHeight(_fontSize) * _lineSpacing *
-                             static_cast<float>(lines.size() - 1);
+    for (const Line& line : lines)
+        widest = std::max(widest, line.width);
+    const float height =
+        font->Ascent(_fontSize) - font->Descent(_fontSize) +
+        font->LineHeight(_fontSize) * _lineSpacing * static_cast<float>(lines.size() - 1);
     return {widest, height};
 }
 

@@ -219,14 +219,15 @@ std::uint64_t Tweens::AttachTo(engine::Engine& engine) {
 }
 
 void Tweens::KillAll() {
-    for (const TweenPtr& t : Running()) t->_killed = true;
+    for (const TweenPtr& t : Running())
+        t->_killed = true;
     Running().clear();
 }
 
 std::size_t Tweens::ActiveCount() {
-    return static_cast<std::size_t>(std::count_if(
-        Running().begin(), Running().end(),
-        [](const TweenPtr& t) { return !t->_nested && t->IsActive(); }));
+    return static_cast<std::size_t>(
+        std::count_if(Running().begin(), Running().end(),
+                      [](const TweenPtr& t) { return !t->_nested && t->IsActive(); }));
 }
 
 TweenPtr ScaleTo(scene::Transform& transform, glm::vec3 end, float duration) {

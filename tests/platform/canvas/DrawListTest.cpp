@@ -30,7 +30,7 @@ bool Covers(const DrawList& list, glm::vec2 p) {
             return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
         };
         const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
-        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) return true;
     }
     return false;
@@ -49,15 +49,34 @@ TEST(ImageDrawTest, FillAmountsCoverTheirShareFromTheirOrigin) {
         {"left half", FillMethod::Horizontal, 0, true, 0.5f, {-50, 0}, {50, 0}},
         {"right quarter", FillMethod::Horizontal, 1, true, 0.25f, {90, 0}, {20, 0}},
         {"bottom 30%", FillMethod::Vertical, 0, true, 0.3f, {0, -40}, {0, 0}},
-        {"radial quarter from top, clockwise", FillMethod::Radial360, 2, true, 0.25f, {50, 25}, {-50, 25}},
-        {"radial quarter from top, anticlockwise", FillMethod::Radial360, 2, false, 0.25f, {-50, 25}, {50, 25}},
-        {"radial 0.6 from bottom, clockwise", FillMethod::Radial360, 0, true, 0.6f, {-80, 20}, {60, -30}},
+        {"radial quarter from top, clockwise",
+         FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
+         {50, 25},
+         {-50, 25}},
+        {"radial quarter from top, anticlockwise",
+         FillMethod::Radial360,
+         2,
+         false,
+         0.25f,
+         {-50, 25},
+         {50, 25}},
+        {"radial 0.6 from bottom, clockwise",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.6f,
+         {-80, 20},
+         {60, -30}},
         {"radial nearly full", FillMethod::Radial360, 3, true, 0.99f, {0, -45}, {-99, -2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CanvasScene s;
-        Image& image = s.AddImage("Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
+        Image& image =
+            s.AddImage("Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
         image.SetType(ImageType::Filled);
         image.SetFillMethod(c.method);
         image.SetFillOrigin(c.origin);
@@ -74,7 +93,8 @@ TEST(ImageDrawTest, FillAmountsCoverTheirShareFromTheirOrigin) {
     }
     // On a square, fills that end on a corner or a side centre cover exactly their share.
     CanvasScene s;
-    Image& dial = s.AddImage("Dial", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
+    Image& dial =
+        s.AddImage("Dial", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
     dial.SetType(ImageType::Filled);
     dial.SetFillMethod(FillMethod::Radial360);
     for (const float amount : {0.125f, 0.25f, 0.5f, 0.75f}) {
@@ -98,7 +118,8 @@ TEST(ImageDrawTest, SlicedPanelsKeepTheirCornersAndGroupsFadeThem) {
     s.canvas->SetAssets(&assets);
     auto& holder = s.Add("Holder", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     holder.AddComponent<CanvasGroup>().SetAlpha(0.5f);
-    Image& panel = s.AddImage("Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {300, 100}}, &holder);
+    Image& panel =
+        s.AddImage("Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {300, 100}}, &holder);
     panel.SetSprite("panel");
     panel.SetType(ImageType::Sliced);
     panel.SetColor({1, 0, 0, 1});

@@ -20,12 +20,14 @@ TEST(CanvasRaycastTest, TheTopmostTargetWinsAndGroupsDecideWhatBlocks) {
     Image& lot = s.AddImage("Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     auto& panel = s.Add("Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}});
     auto& group = panel.AddComponent<CanvasGroup>();
-    Button& play = s.AddButton("Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80}}, &panel);
+    Button& play =
+        s.AddButton("Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80}}, &panel);
     // A label on the button: not a target itself, so touches on it reach the button.
     auto& label = s.Add("Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &play.Object());
     label.AddComponent<Text>();
     // A raycast-target icon inside the button also belongs to it.
-    Image& icon = s.AddImage("Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {30, 30}}, &play.Object());
+    Image& icon =
+        s.AddImage("Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {30, 30}}, &play.Object());
 
     Hit hit = s.canvas->Raycast(At(0, 0));
     EXPECT_EQ(hit.graphic, play.TargetGraphic());

@@ -24,24 +24,28 @@ TEST(LayoutCheckTest, NamesMissingSpritesFontsAndElementsByPointer) {
         std::string pointer;  // empty: the layout is clean
     };
     const Case cases[] = {
-        {"clean", R"({"name": "Lobby", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+        {"clean",
+         R"({"name": "Lobby", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
             "children": [{"name": "Play", "components": [{"type": "RectTransform"},
               {"type": "Image", "fields": {"sprite": "panel"}},
               {"type": "Button", "fields": {"targetGraphic": "Play"}}],
               "children": [{"name": "Label", "components": [{"type": "RectTransform"},
                 {"type": "Text", "fields": {"text": "Play", "font": "title"}}]}]}]})",
          ""},
-        {"missing sprite", R"({"name": "A", "children": [{"name": "B"}, {"name": "C", "components": [
+        {"missing sprite",
+         R"({"name": "A", "children": [{"name": "B"}, {"name": "C", "components": [
             {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "pannel"}}]}]})",
          "/children/1/components/1/fields/sprite"},
-        {"missing font", R"({"name": "A", "components": [{"type": "Text", "fields": {"font": "titel"}}]})",
+        {"missing font",
+         R"({"name": "A", "components": [{"type": "Text", "fields": {"font": "titel"}}]})",
          "/components/0/fields/font"},
         {"text without a font", R"({"name": "A", "components": [{"type": "Text"}]})",
          "/components/0/fields"},
         {"reference to no element", R"({"name": "A", "children": [{"name": "Play", "components": [
             {"type": "RectTransform"}, {"type": "Button", "fields": {"targetGraphic": "Play/Icon"}}]}]})",
          "/children/0/components/1/fields/targetGraphic"},
-        {"bad field value", R"({"name": "A", "components": [{"type": "Image", "fields": {"fillAmount": 2}}]})",
+        {"bad field value",
+         R"({"name": "A", "components": [{"type": "Image", "fields": {"fillAmount": 2}}]})",
          "/components/0/fields/fillAmount"},
     };
     for (const Case& c : cases) {
@@ -63,14 +67,16 @@ TEST(AssetsTest, TheManifestReportsEachBadEntryAndKeepsTheGoodOnes) {
     {
         std::ofstream m(folder / "assets.json");
         m << R"({ // comments are fine
-          "fonts": {"title": ")" << testing::kSansFont << R"(", "broken": "assets.json"},
+          "fonts": {"title": ")"
+          << testing::kSansFont << R"(", "broken": "assets.json"},
           "sprites": {"coin": {"file": "nothere.png"}, "odd": {"file": "x.png", "border": [1, 2]},
                       "extra": {"file": "x.png", "tint": 1}}})";
     }
     Assets assets(256);
     const auto problems = assets.LoadManifest(folder / "assets.json");
     std::vector<std::string> pointers;
-    for (const auto& p : problems) pointers.push_back(p.pointer);
+    for (const auto& p : problems)
+        pointers.push_back(p.pointer);
     EXPECT_EQ(pointers, (std::vector<std::string>{"/fonts/broken", "/sprites/coin/file",
                                                   "/sprites/extra/tint", "/sprites/extra/file",
                                                   "/sprites/odd/border"}));

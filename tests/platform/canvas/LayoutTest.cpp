@@ -48,11 +48,13 @@ TEST(RectTransformTest, AnchorsPlaceRectsAtEveryViewSize) {
         // A child stretched over the right half of the top bar.
         auto& half_ = s.Add("Half", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &top);
         // A centred box with an offset.
-        auto& centre = s.Add("Centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}});
+        auto& centre =
+            s.Add("Centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}});
         s.canvas->Layout();
         const std::string at = std::to_string(view.x);
         const auto& rTop = top.GetComponent<RectTransform>()->CanvasRect();
-        ExpectRect(rTop, {-half.x + 20, half.y - 100}, {2 * half.x - 40, 100}, ("top " + at).c_str());
+        ExpectRect(rTop, {-half.x + 20, half.y - 100}, {2 * half.x - 40, 100},
+                   ("top " + at).c_str());
         ExpectRect(corner.GetComponent<RectTransform>()->CanvasRect(), {half.x - 90, -half.y + 10},
                    {80, 80}, ("corner " + at).c_str());
         ExpectRect(half_.GetComponent<RectTransform>()->CanvasRect(),

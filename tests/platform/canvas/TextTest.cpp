@@ -67,11 +67,13 @@ TEST_F(TextTest, MetricsAndAlignmentAreKnownWithoutGraphics) {
 }
 
 TEST_F(TextTest, GlyphsLandOnWholeViewPixelsAtEverySize) {
-    for (const glm::ivec2 view : {glm::ivec2(540, 960), glm::ivec2(811, 1442), glm::ivec2(1080, 1920)}) {
+    for (const glm::ivec2 view :
+         {glm::ivec2(540, 960), glm::ivec2(811, 1442), glm::ivec2(1080, 1920)}) {
         CanvasScene s(view);
         s.canvas->SetAssets(&assets);
         // An odd position, so the rect's corner is not on a pixel.
-        auto& o = s.Add("Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.3f, 0.7f}, {300, 80}});
+        auto& o =
+            s.Add("Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.3f, 0.7f}, {300, 80}});
         Text& text = o.AddComponent<Text>();
         text.SetFont("numbers");
         text.SetFontSize(36);
@@ -88,7 +90,8 @@ TEST_F(TextTest, GlyphsLandOnWholeViewPixelsAtEverySize) {
         // thirds of the font size high, in view pixels.
         float tallest = 0.0f;
         for (std::size_t q = 0; q < list.vertices.size(); q += 4)
-            tallest = std::max(tallest, list.vertices[q + 2].position.y - list.vertices[q].position.y);
+            tallest =
+                std::max(tallest, list.vertices[q + 2].position.y - list.vertices[q].position.y);
         EXPECT_NEAR(tallest, 24.0f * scale, 3.0f * scale) << view.x;
     }
 }

@@ -16,7 +16,8 @@ protected:
     void SetUp() override { Tweens::KillAll(); }
     void TearDown() override { Tweens::KillAll(); }
     void Run(float seconds, float step = 0.01f) {
-        for (float t = 0.0f; t < seconds - 1e-6f; t += step) Tweens::Update(step);
+        for (float t = 0.0f; t < seconds - 1e-6f; t += step)
+            Tweens::Update(step);
     }
 };
 
@@ -26,8 +27,8 @@ TEST_F(TweenTest, EasingsStartAtZeroEndAtOneAndBackOvershoots) {
         EXPECT_FLOAT_EQ(Evaluate(static_cast<Ease>(e), 0.0f), 0.0f);
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 1.0f), 1.0f, 1e-6f);
     }
-    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);      // pulls back first
-    EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);     // passes the end, then settles
+    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);   // pulls back first
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);  // passes the end, then settles
     EXPECT_LT(Evaluate(Ease::InOutBack, 0.1f), 0.0f);
     EXPECT_GT(Evaluate(Ease::InOutBack, 0.9f), 1.0f);
     EXPECT_FLOAT_EQ(Evaluate(Ease::Linear, 0.25f), 0.25f);
@@ -58,8 +59,9 @@ TEST_F(TweenTest, SequencesAppendJoinWaitAndCallBackInTimeOrder) {
     float a = 0.0f, b = 0.0f, c = 0.0f;
     auto seq = MakeSequence();
     seq->Append(To<float>([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.2f));
-    seq->Join(To<float>([&] { return b; }, [&](float v) { b = v; }, 1.0f, 0.4f))
-        .OnComplete([&] { log.push_back("b"); });
+    seq->Join(To<float>([&] { return b; }, [&](float v) { b = v; }, 1.0f, 0.4f)).OnComplete([&] {
+        log.push_back("b");
+    });
     seq->AppendInterval(0.5f);
     seq->AppendCallback([&] { log.push_back("callback"); });
     seq->Append(To<float>([&] { return c; }, [&](float v) { c = v; }, 1.0f, 0.1f));
@@ -67,7 +69,7 @@ TEST_F(TweenTest, SequencesAppendJoinWaitAndCallBackInTimeOrder) {
     EXPECT_NEAR(seq->Duration(), 1.0f, 1e-5f);
 
     Run(0.2f);
-    EXPECT_FLOAT_EQ(a, 1.0f);  // a ran alone for its 0.2 s ...
+    EXPECT_FLOAT_EQ(a, 1.0f);     // a ran alone for its 0.2 s ...
     EXPECT_NEAR(b, 0.5f, 0.03f);  // ... with b joined to it
     Run(0.4f);
     EXPECT_FLOAT_EQ(b, 1.0f);
