@@ -158,7 +158,9 @@ void FillParkingSpotsSystem::PlaceRandomCars(std::int32_t count, SpotMap& map,
         const CarData* kind = _carsToSpawn.Roll();
         // Nothing to roll: the level's initial tier has no kinds (reported by the table).
         if (!kind) return;
-        PlaceCar(*kind, spot, ecb);
+        // A car the pool could not give is not saved: the pool will not do better for the
+        // next spot in this tick (the failure is logged once).
+        if (PlaceCar(*kind, spot, ecb).IsNull()) return;
         dayList.push_back(CarParkingSaveData{id, kind->Id()});
         ++placed;
     }

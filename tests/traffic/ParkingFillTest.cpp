@@ -165,4 +165,25 @@ TEST_F(ParkingFillTest, SaveDayCarsWritesWhatStandsOnTheSpots) {
     EXPECT_EQ(saved.size(), 3u);
 }
 
+// A car the pool cannot give is neither parked nor saved: the day list holds only cars that
+// stand on a spot, so a later day restores nothing that never was.
+TEST(ParkingFillWithoutCars, ACarThatCouldNotBePlacedIsNotSaved) {
+    Content::MemorySource source = TrafficContent();
+    source.Set("templates/car.json", R"({"name": "car", "components": []})");
+    TrafficWorld w{
+        {"HybridTransformations.TransformContainer", "Parking.FillParkingSpotsSystem"}, {}, source};
+    for (int i = 0; i < 3; ++i)
+        w.SpotAt({static_cast<float>(i) * 3.0f, 0, 20}, 101 + i);
+    w.Tick();
+    const std::size_t errorsBefore = log::Count(log::Level::Error);
+    const ecs::Entity changed = w.Em().CreateEntity();
+    w.Em().AddComponent(changed, w.Record<Levels::LevelData>("level_a").AsLevelChangeData());
+    w.Tick();
+    w.Em().DestroyEntity(changed);
+    w.Tick();
+    EXPECT_GT(log::Count(log::Level::Error), errorsBefore);  // the pool's failure is reported
+    EXPECT_TRUE(PlayerProfile::PerDayParkingSaveData().empty());
+    EXPECT_TRUE(w.Em().CreateEntityQuery(ecs::QueryDesc().All<Occupied>()).IsEmpty());
+}
+
 }  // namespace lotmerge::traffictest
