@@ -7,10 +7,12 @@
 
 #include "frame/CustomBootstrap.h"
 #include "frame/SimulationGroups.h"
+#include "frame/SystemExt.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/PlatformSystems.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
+#include "platform/rx/Subject.h"
 
 namespace lotmerge::frametest {
 
@@ -169,6 +171,21 @@ public:
     static void Declare(ecs::SystemDeclaration& d) { d.UpdateInGroup<BrokenGroup>(); }
 };
 
+// Subscribes to a channel, then fails half-way through its creation step.
+rx::Subject<int> halfCreatedChannel;
+int halfCreatedCalls = 0;
+class HalfCreatedSystem final : public ecs::SystemBase {
+protected:
+    void OnCreate() override {
+        _subs.push_back(halfCreatedChannel.Subscribe([](int) { ++halfCreatedCalls; }));
+        throw std::runtime_error("cannot finish");
+    }
+    void OnDestroy() override { EntitiesExt::SystemExt::SafeDispose(_subs); }
+
+private:
+    std::vector<rx::DisposablePtr> _subs;
+};
+
 ecs::SystemRegistry PlatformOnly() {
     ecs::SystemRegistry r;
     ecs::RegisterPlatformSystems(r);
@@ -237,6 +254,20 @@ TEST(CustomBootstrap, MissingGroupsWarnAndLeaveTheSystemUnplaced) {
     std::vector<std::string> order;
     Flatten(*world->RootGroup(), order);
     EXPECT_EQ(std::count(order.begin(), order.end(), "InManualGroupSystem"), 0);
+}
+
+TEST(CustomBootstrap, ASystemWhoseCreationFailsReleasesWhatItHadSetUp) {
+    auto registry = PlatformOnly();
+    registry.Add(ecs::MakeSystemTypeInfo<HalfCreatedSystem>());
+    log::CaptureSink capture;
+    auto world = Build(registry);
+    EXPECT_TRUE(capture.Contains(log::Level::Error, "cannot finish"));
+    EXPECT_EQ(world->GetExistingSystem<HalfCreatedSystem>(), nullptr);
+    // Its subscription went with it: nothing calls into the destroyed system.
+    EXPECT_EQ(halfCreatedChannel.ObserverCount(), 0u);
+    halfCreatedCalls = 0;
+    halfCreatedChannel.OnNext(1);
+    EXPECT_EQ(halfCreatedCalls, 0);
 }
 
 TEST(UpdateTimeSystem, FirstRunningFrameDoesNotAdvanceAndLongFramesAreCapped) {

@@ -118,6 +118,7 @@ protected:
     virtual void OnStartRunning() {}
     virtual void OnUpdate() {}
     virtual void OnStopRunning() {}
+    // Also runs when OnCreate threw, to release what it had set up so far.
     virtual void OnDestroy() {}
 
     // Registers a query with this system (it takes part in the run rule) and returns it.

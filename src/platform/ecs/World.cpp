@@ -62,6 +62,13 @@ std::vector<SystemBase*> World::CreateSystems(const std::vector<const SystemType
             s->_created = true;
         } catch (const std::exception& ex) {
             log::Error("{}:: Failed to create: {}", s->Name(), ex.what());
+            // What the creation step set up before it threw (subscriptions, hooks) must go
+            // with the system, or it would call into a destroyed object.
+            try {
+                s->OnDestroy();
+            } catch (const std::exception& inner) {
+                log::Error("{}:: Exception while being destroyed: {}", s->Name(), inner.what());
+            }
             std::erase(_systemOrder, s);
             std::erase_if(_systems, [s](const auto& p) { return p.get() == s; });
             s = nullptr;
