@@ -2,14 +2,17 @@
 // A multicast subject: OnNext delivers a value synchronously to every observer subscribed at
 // the moment of the call, in subscription order. Observers may subscribe or dispose from inside
 // a callback: one added during delivery first hears the next value, one removed during
-// delivery is not called again.
+// delivery is not called again. An observer that throws is logged and skipped; the others
+// still hear the value.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 
@@ -51,10 +54,21 @@ public:
             auto& o = state->observers[i];
             if (o.id > lastId || !o.callback) continue;
             auto cb = o.callback;  // the observer may dispose itself during the call
-            cb(value);
+            // One observer's fault is its own: it is logged, the raiser and the observers
+            // after it are not cut short, and the clean-up below still runs.
+            try {
+                cb(value);
+            } catch (const std::exception& ex) {
+                log::Error("[Subject] Unhandled ex:: {}", ex.what());
+            } catch (...) {
+                log::Error("[Subject] Unhandled ex:: unknown exception");
+            }
         }
         if (--state->delivering == 0) state->Compact();
     }
+
+    // Observer slots held, disposed ones included until the clean-up after delivery.
+    std::size_t StoredObservers() const { return _state->observers.size(); }
 
     std::size_t ObserverCount() const {
         std::size_t n = 0;

@@ -2,11 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log/Log.h"
+
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace lotmerge::rx {
 namespace {
+
+TEST(Subject, AThrowingObserverIsLoggedTheOthersHearTheValueAndCleanUpGoesOn) {
+    log::CaptureSink sink;
+    log::SetConsoleEnabled(false);
+    Subject<int> s;
+    std::vector<int> heard;
+    auto a = s.Subscribe([&](int v) { heard.push_back(v); });
+    auto bad = s.Subscribe([](int) { throw std::runtime_error("observer boom"); });
+    auto odd = s.Subscribe([](int) { throw 7; });
+    auto c = s.Subscribe([&](int v) { heard.push_back(10 * v); });
+    EXPECT_NO_THROW(s.OnNext(1));
+    EXPECT_NO_THROW(s.OnNext(2));
+    EXPECT_EQ(heard, (std::vector<int>{1, 10, 2, 20}));
+    EXPECT_TRUE(sink.Contains(log::Level::Error, "observer boom"));
+    EXPECT_EQ(sink.CountAt(log::Level::Error), 4u);
+    // Disposed observers are still dropped after the faults.
+    for (int i = 0; i < 100; ++i)
+        s.Subscribe([](int) {})->Dispose();
+    bad->Dispose();
+    odd->Dispose();
+    EXPECT_EQ(s.StoredObservers(), 2u);
+    EXPECT_EQ(s.ObserverCount(), 2u);
+}
 
 TEST(Subject, ObserversMayDisposeThemselvesOrOthersDuringDelivery) {
     Subject<int> s;
