@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -54,7 +57,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--data-dir", o.dataDir, "folder of the save file");
     cli.add_option("--content", o.contentDir, "folder of the game content")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--seed", o.seed, "seed of the random generator");
+    std::string seedText;
+    auto* seedOpt = cli.add_option("--seed", seedText, "seed of the random generator");
     auto* framesOpt = cli.add_option("--frames", frames, "frames to run (headless default 600)")
                           ->check(CLI::Range(0, kMaxScriptFrame));
     cli.add_option("--script", scriptPath, "play timed pointer actions from this file")
@@ -79,6 +83,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         return Fail(fmt::format("{} (see --help)", e.what()));
     }
 
+    if (seedOpt->count() > 0) {
+        // Strictly a whole number that fits: a sign or an overflow is refused, not wrapped
+        // or clamped into some other seed.
+        const char* end = seedText.data() + seedText.size();
+        const auto [stop, ec] = std::from_chars(seedText.data(), end, o.seed);
+        if (seedText.empty() || ec != std::errc() || stop != end)
+            return Fail(fmt::format("--seed {}: not a whole number from 0 to {}", seedText,
+                                    std::numeric_limits<std::uint64_t>::max()));
+    }
     if (framesOpt->count() > 0) o.frames = frames;
     if (atOpt->count() > 0) o.screenshotFrame = atFrame;
     if (const auto limit = o.FrameLimit();

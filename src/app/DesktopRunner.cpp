@@ -235,7 +235,7 @@ int DesktopLoop::Run() {
         std::string error;
         if (!WriteRunReport(report, _options.reportPath, error)) {
             std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
-            _status = 2;
+            _status = 1;
         }
     }
     return _status;

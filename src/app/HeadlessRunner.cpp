@@ -1,6 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -97,10 +99,15 @@ int RunHeadless(const RunOptions& options) {
         std::string error;
         if (!WriteRunReport(report, options.reportPath, error)) {
             std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
-            status = 2;
+            status = 1;
         }
     }
     std::printf("%s\n", report.dump(2).c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "lotmerge: cannot write the report to the standard output: %s\n",
+                     std::strerror(errno));
+        status = 1;
+    }
     return status;
 }
 

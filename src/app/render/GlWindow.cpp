@@ -13,6 +13,17 @@ std::unique_ptr<GlWindow> GlWindow::Create(const Options& options, std::string& 
         error = fmt::format("no video device: {}", SDL_GetError());
         return nullptr;
     }
+    // With no display SDL falls back to a driver that shows nothing; a window someone is to
+    // see needs a real one, unless SDL_VIDEODRIVER asks for exactly that driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (options.visible && driver &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        error = fmt::format("no display (only SDL's {} video driver is available)", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

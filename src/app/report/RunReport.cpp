@@ -1,11 +1,11 @@
 #include "app/report/RunReport.h"
 
-#include <cstring>
-#include <fstream>
+#include <cstdint>
 
 #include <fmt/format.h>
 
 #include "app/GameSession.h"
+#include "platform/storage/Files.h"
 
 namespace lotmerge::app {
 
@@ -49,11 +49,11 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
 
 bool WriteRunReport(const nlohmann::ordered_json& report, const std::string& path,
                     std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << report.dump(2) << '\n';
-    out.flush();
-    if (!out) {
-        error = fmt::format("cannot write the report to {}: {}", path, std::strerror(errno));
+    const std::string text = report.dump(2) + '\n';
+    std::string why;
+    if (!storage::WriteOutputFile(
+            path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, why)) {
+        error = "cannot write the report to " + why;
         return false;
     }
     return true;

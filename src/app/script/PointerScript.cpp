@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
+
+#include "platform/storage/Files.h"
 
 namespace lotmerge::app {
 
@@ -105,6 +105,12 @@ PointerScript ParsePointerScript(std::string_view text, std::string_view source,
         if (words.size() < 2) reader.Fail("an action must follow the frame number");
 
         const std::string_view action = words[1];
+        auto reserve = [&](std::size_t more) {
+            if (more > kMaxScriptEvents - script.events.size())
+                reader.Fail(fmt::format("the script asks for more than {} pointer events",
+                                        kMaxScriptEvents));
+        };
+        reserve(2);
         auto add = [&](int atFrame, Kind kind, glm::vec2 p) {
             script.events.push_back({atFrame, kind, p, {}, lineNumber});
         };
@@ -122,6 +128,7 @@ PointerScript ParsePointerScript(std::string_view text, std::string_view source,
             if (steps < 1) reader.Fail("drag needs a frame count of at least 1");
             if (steps > kMaxScriptFrame - frame)
                 reader.Fail(fmt::format("drag ends after frame {}", kMaxScriptFrame));
+            reserve(std::size_t(steps) + 2);
             add(frame, Kind::Press, from);
             for (int k = 1; k <= steps; ++k) {
                 const float t = static_cast<float>(k) / static_cast<float>(steps);
@@ -146,15 +153,14 @@ PointerScript ParsePointerScript(std::string_view text, std::string_view source,
 }
 
 PointerScript LoadPointerScript(const std::filesystem::path& file, glm::ivec2 screenSize) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        throw ScriptError(fmt::format("{}: cannot read the script: it is a folder", file.string()));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(fmt::format("{}: cannot read the script", file.string()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ScriptError(fmt::format("{}: cannot read the script", file.string()));
-    return ParsePointerScript(text.str(), file.string(), screenSize);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = storage::ReadFile(file, kMaxScriptBytes);
+    } catch (const storage::FileReadError& e) {
+        throw ScriptError(fmt::format("{}: cannot read the script: {}", file.string(), e.what()));
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return ParsePointerScript(text, file.string(), screenSize);
 }
 
 }  // namespace lotmerge::app

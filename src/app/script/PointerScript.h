@@ -51,6 +51,11 @@ struct PointerScript {
 
 // Largest frame number a script may name (about 16 days of play at 60 frames per second).
 inline constexpr int kMaxScriptFrame = 100'000'000;
+// Most pointer events a script may expand to (a drag is one per frame): over four hours of
+// continuous dragging, and a bound on the memory a few bytes of script can ask for.
+inline constexpr std::size_t kMaxScriptEvents = 1'000'000;
+// Largest script file read.
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 // Throws ScriptError on the first bad line.
 PointerScript ParsePointerScript(std::string_view text, std::string_view source,

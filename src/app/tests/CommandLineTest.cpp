@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +59,13 @@ TEST(CommandLineTest, BadInputIsOneLineAndExitStatusTwo) {
         {{"--headles"}, "--headles"},
         {{"--frames", "ten"}, "--frames"},
         {{"--frames", "-3"}, "--frames"},
+        // A seed is taken as written or refused, never wrapped or clamped.
+        {{"--seed", "-1"}, "--seed -1: not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "--seed 18446744073709551616: not a whole number"},
+        {{"--seed", "99999999999999999999999"}, "not a whole number"},
+        {{"--seed", "+5"}, "not a whole number"},
+        {{"--seed", "7x"}, "not a whole number"},
+        {{"--seed", " 7"}, "not a whole number"},
         {{"--content", dir.File("nowhere")}, "--content"},
         {{"--script", dir.File("missing.script")}, "missing.script"},
         {{"--script", badScript}, "bad.script:2: unknown action 'hop'"},
@@ -74,6 +84,9 @@ TEST(CommandLineTest, BadInputIsOneLineAndExitStatusTwo) {
         EXPECT_NE(p.error.find(c.fragment), std::string::npos) << p.error;
         EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
     }
+    const ParsedCommandLine largest = Parse({"--seed", "18446744073709551615"});
+    EXPECT_TRUE(largest.run) << largest.error;
+    EXPECT_EQ(largest.options.seed, std::numeric_limits<std::uint64_t>::max());
 }
 
 TEST(CommandLineTest, TheBinaryPrintsTheErrorOnOneLineAndExitsWithTwo) {
@@ -107,6 +120,18 @@ TEST(CommandLineTest, ContentThatDoesNotLoadStopsTheRunWithExitStatusTwo) {
     EXPECT_EQ(last.rfind("lotmerge: the game did not start: ", 0), 0u) << r.err;
     EXPECT_NE(last.find("no record files"), std::string::npos) << last;
     EXPECT_TRUE(r.out.empty()) << "no report of a run that did not happen";
+}
+
+// SDL falls back to a driver that shows nothing; the window mode says so instead of playing
+// unseen.
+TEST(CommandLineTest, WithoutADisplayTheWindowModeExitsWithOne) {
+    ScratchDir dir("cli-no-display");
+    const testing::ProcessResult r =
+        RunLotmerge({"--frames", "3", "--data-dir", dir.File("data")},
+                    {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("(without a display, run with --headless)"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data" / "Data" / "PlayerData.dat"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -129,6 +131,74 @@ TEST(HeadlessRunTest, SigtermEndsTheRunInOrderSavingTheProfileAndWritingTheRepor
     EXPECT_LT(written.at("frames").get<int>(), 100000000);
     // Quitting counts as losing focus: the profile was saved on the way out.
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "Data" / "PlayerData.dat"));
+}
+
+// A hang-up ends the run as SIGTERM does; SIGQUIT too, and then ends the process with its own
+// default action (the core dump), after the profile and the report are safe.
+TEST(HeadlessRunTest, HangUpAndQuitSignalsSaveAndReportFirst) {
+    struct Case {
+        int signal;
+        int status;
+    };
+    for (const Case c : {Case{SIGHUP, 0}, Case{SIGQUIT, 128 + SIGQUIT}}) {
+        ScratchDir dir("signal-" + std::to_string(c.signal));
+        const std::string report = dir.File("report.json");
+        const testing::ProcessResult r = RunLotmerge(
+            {"--headless", "--frames", "100000000", "--data-dir", dir.File("data"), "--report",
+             report},
+            {},
+            [&](pid_t pid) {
+                ::usleep(1'000'000);
+                ::kill(pid, c.signal);
+            },
+            [] {
+                const rlimit noCore{0, 0};  // no core file in the source tree
+                ::setrlimit(RLIMIT_CORE, &noCore);
+            });
+        EXPECT_EQ(r.status, c.status) << c.signal << ": " << r.err;
+        const json written = json::parse(ReadText(report));
+        EXPECT_LT(written.at("frames").get<int>(), 100000000) << c.signal;
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "Data" / "PlayerData.dat"))
+            << c.signal;
+    }
+}
+
+// Standard error a pipe nobody reads: the log lines are lost, the run is not.
+TEST(HeadlessRunTest, AClosedStandardErrorDoesNotEndTheRun) {
+    ScratchDir dir("closed-stderr");
+    const std::string script = dir.Write("play.script", "2 button NoSuchButton\n");
+    const std::string report = dir.File("report.json");
+    const testing::ProcessResult r =
+        RunLotmerge({"--headless", "--frames", "5", "--script", script, "--data-dir",
+                     dir.File("data"), "--report", report},
+                    {}, {}, [] {
+                        int ends[2];
+                        if (::pipe(ends) != 0) ::_exit(126);
+                        ::dup2(ends[1], 2);
+                        ::close(ends[0]);  // no reader left: every write to it is a broken pipe
+                        ::close(ends[1]);
+                    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(json::parse(ReadText(report)).at("errors"), 1);
+}
+
+// An output asked for and not written fails the run with one line, whichever output it is.
+TEST(HeadlessRunTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+    ScratchDir dir("full");
+    const testing::ProcessResult toFile = RunLotmerge(
+        {"--headless", "--frames", "3", "--data-dir", dir.File("data"), "--report", "/dev/full"});
+    EXPECT_EQ(toFile.status, 1);
+    EXPECT_EQ(toFile.err,
+              "lotmerge: cannot write the report to /dev/full: No space left on device\n");
+    const testing::ProcessResult toStdout =
+        RunLotmerge({"--headless", "--frames", "3", "--data-dir", dir.File("data")}, {}, {}, [] {
+            const int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, 1);
+        });
+    EXPECT_EQ(toStdout.status, 1);
+    EXPECT_EQ(toStdout.err,
+              "lotmerge: cannot write the report to the standard output: No space left on "
+              "device\n");
 }
 
 // One data folder, one running game: a second start is refused before it reads or writes.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +105,11 @@ TEST(PointerScriptTest, BadLinesNameTheFileTheLineAndTheFault) {
          "arguments)"},
         {"0 drag 1 1 2 2 0", "run.script:1: drag needs a frame count of at least 1"},
         {"99999999 drag 1 1 2 2 5", "run.script:1: drag ends after frame 100000000"},
+        // A few bytes may not ask for gigabytes of events.
+        {"0 drag 1 1 2 2 99999999",
+         "run.script:1: the script asks for more than 1000000 pointer events"},
+        {"0 drag 1 1 2 2 600000\n1 tap 3 3\n2 drag 1 1 2 2 600000",
+         "run.script:3: the script asks for more than 1000000 pointer events"},
         {"0 button", "run.script:1: button takes one name without spaces (got 0 words)"},
         {"0 button Play Now", "run.script:1: button takes one name without spaces (got 2 words)"},
     };
@@ -124,6 +131,16 @@ TEST(PointerScriptTest, UnreadableFilesAreScriptErrors) {
     std::filesystem::create_directories(dir);
     EXPECT_THROW(LoadPointerScript(dir / "missing.script", kScreen), ScriptError);
     EXPECT_THROW(LoadPointerScript(dir, kScreen), ScriptError);
+    // Refused at once, not read until a writer comes.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    try {
+        LoadPointerScript(dir / "pipe", kScreen);
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("is not a regular file (it is a FIFO)"),
+                  std::string::npos)
+            << e.what();
+    }
 
     const auto file = dir / "ok.script";
     std::ofstream(file) << "2 tap 5 5\n3 bogus\n";

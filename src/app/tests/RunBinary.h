@@ -55,10 +55,12 @@ inline std::string ReadText(const std::string& path) {
 }
 
 // `env` entries are "NAME=value" added to (or replacing in) the test's own environment.
-// `whileRunning`, if given, is called with the child's process id while it runs.
+// `whileRunning`, if given, is called with the child's process id while it runs; `inChild`, if
+// given, runs in the child just before the game starts (to change its descriptors or limits).
 inline ProcessResult RunLotmerge(const std::vector<std::string>& args,
                                  const std::vector<std::string>& env = {},
-                                 const std::function<void(pid_t)>& whileRunning = {}) {
+                                 const std::function<void(pid_t)>& whileRunning = {},
+                                 const std::function<void()>& inChild = {}) {
     ScratchDir io("proc");
     const std::string outPath = io.File("out"), errPath = io.File("err");
     const pid_t pid = ::fork();
@@ -77,6 +79,7 @@ inline ProcessResult RunLotmerge(const std::vector<std::string>& args,
             argv.push_back(a.data());
         argv.push_back(nullptr);
         ::chdir(LOTMERGE_SOURCE_DIR);
+        if (inChild) inChild();
         ::execv(binary.c_str(), argv.data());
         ::_exit(127);
     }

@@ -46,5 +46,19 @@ TEST(ScreenshotTest, AHeadlessRunWritesAPngOfTheScreenAtTheAskedFrame) {
     EXPECT_GT(colours.size(), 1u) << "the picture is one colour";
 }
 
+TEST(ScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    ScratchDir dir("shot-full");
+    const testing::ProcessResult r =
+        RunLotmerge({"--headless", "--frames", "3", "--screenshot", "/dev/full", "--data-dir",
+                     dir.File("data")},
+                    {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
+    if (r.status == 1 && r.err.find("cannot take the screenshot") != std::string::npos)
+        GTEST_SKIP() << "no offscreen OpenGL (EGL) device: " << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "lotmerge: cannot write the screenshot to /dev/full: No space left on device\n");
+    EXPECT_EQ(nlohmann::json::parse(r.out).at("screenshot").at("written"), false);
+}
+
 }  // namespace
 }  // namespace lotmerge::app

@@ -154,6 +154,27 @@ void ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8
     ::close(dirFd);
 }
 
+bool WriteOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     std::string& error) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = path.string() + ": " + Reason(errno);
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes.data(), bytes.size());
+    const int writeError = errno;
+    // The close reports what a full disk or a network file system kept back until now.
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        error = path.string() + ": " + Reason(!written ? writeError : errno);
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_t maxBytes,
                                    std::string* closeFailure) {
     auto ioError = [&](const char* doing, int err) {

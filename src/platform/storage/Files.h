@@ -39,6 +39,12 @@ private:
 
 void ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
+// Writes the bytes to `path` (created or truncated), checking every write and the close: for
+// outputs that need no crash safety (a report, a screenshot). False with `error` set to
+// "<path>: <reason>" when any of it failed.
+bool WriteOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     std::string& error);
+
 // Why a file could not be read. Only an I/O failure may pass if tried again; the file itself
 // is not known to be bad then.
 enum class ReadFailure { Io, NotRegular, TooLarge };
