@@ -5,18 +5,16 @@
 #include "platform/log/Log.h"
 #include "platform/nav/BakeInputReader.h"
 #include "platform/nav/NavBaker.h"
+#include "platform/storage/Files.h"
 
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -24,15 +22,45 @@ constexpr int kWritten = 0;
 constexpr int kCannotWrite = 1;
 constexpr int kBadInput = 2;
 
+// Geometry far past this is not a lot anyone authored.
+constexpr std::size_t kMaxInputBytes = 256u << 20;
+
 bool ReadText(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot open: {}", path, std::strerror(errno));
+    try {
+        const std::vector<std::uint8_t> bytes = lotmerge::storage::ReadFile(path, kMaxInputBytes);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const lotmerge::storage::FileReadError& e) {
+        error = e.Kind() == lotmerge::storage::ReadFailure::Io
+                    ? fmt::format("{}: cannot open: {}", path,
+                                  std::error_code(e.Error(), std::generic_category()).message())
+                    : e.what();
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = fmt::format("{}: cannot read", path);
+    return true;
+}
+
+// The output is replaced whole, so it must be a regular file (or absent) and not the input:
+// replacing a device node or the geometry being baked destroys it.
+bool CheckOutput(const std::string& input, const std::string& output, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(output, ec);
+    if (ec && status.type() != fs::file_type::not_found) {
+        error = fmt::format("{}: cannot use as the output: {}", output, ec.message());
+        return false;
+    }
+    if (status.type() == fs::file_type::not_found) return true;
+    if (status.type() != fs::file_type::regular) {
+        const char* kind = status.type() == fs::file_type::directory ? "a folder"
+                           : status.type() == fs::file_type::fifo    ? "a FIFO"
+                           : status.type() == fs::file_type::socket  ? "a socket"
+                                                                     : "a device";
+        error = fmt::format("{} is not a regular file (it is {}); the output must be one", output,
+                            kind);
+        return false;
+    }
+    if (fs::equivalent(input, output, ec)) {
+        error = fmt::format("{}: is the input file; name another output", output);
         return false;
     }
     return true;
@@ -41,27 +69,10 @@ bool ReadText(const std::string& path, std::string& text, std::string& error) {
 // Writes next to the target and renames, so a failed bake never leaves half a mesh behind.
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                 std::string& error) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = fmt::format("{}: cannot create: {}", temp, std::strerror(errno));
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            error = fmt::format("{}: cannot write", temp);
-            std::filesystem::remove(temp);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = fmt::format("{}: cannot replace: {}", path, ec.message());
-        std::filesystem::remove(temp, ec);
+    try {
+        lotmerge::storage::ReplaceFile(path, bytes);
+    } catch (const lotmerge::storage::FileWriteError& e) {
+        error = e.what();
         return false;
     }
     return true;
@@ -88,7 +99,7 @@ int main(int argc, char** argv) {
 
     std::string text;
     std::string error;
-    if (!ReadText(inputPath, text, error)) {
+    if (!ReadText(inputPath, text, error) || !CheckOutput(inputPath, outputPath, error)) {
         std::fprintf(stderr, "lotmerge-bake: %s\n", error.c_str());
         return kBadInput;
     }
