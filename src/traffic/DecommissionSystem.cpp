@@ -1,5 +1,6 @@
 #include "traffic/DecommissionSystem.h"
 
+#include "economy/Visitor.h"
 #include "frame/Components.h"
 #include "frame/SimulationGroups.h"
 #include "interaction/MergeTarget.h"
@@ -23,6 +24,10 @@ void DecommissionSystem::OnCreate() {
         GetEntityQuery(ecs::QueryDesc()
                            .ReadOnly<PathDestinationReached_Tag, ecs::Managed<Cars::Car>>()
                            .None<Movement::MoveToParkingSpot>());
+    _visitorsAtEndQuery =
+        GetEntityQuery(ecs::QueryDesc()
+                           .ReadOnly<ecs::Managed<Visitors::Visitor>, PathDestinationReached_Tag>()
+                           .ReadOnly<DecommissionOnPathReached>());
     _mergedAwayQuery =
         GetEntityQuery(ecs::QueryDesc()
                            .ReadOnly<Parking::Occupies, ecs::Managed<Merging::MergeTarget>>()
@@ -39,6 +44,10 @@ void DecommissionSystem::OnUpdate() {
     for (ecs::Entity e : _carsAtReturnPointQuery.ToEntityArray()) {
         if (!_carsAtReturnPointQuery.Matches(e)) continue;
         em.GetManagedComponent<Cars::Car>(e)->Decommission();
+    }
+    for (ecs::Entity e : _visitorsAtEndQuery.ToEntityArray()) {
+        if (!_visitorsAtEndQuery.Matches(e)) continue;
+        em.GetManagedComponent<Visitors::Visitor>(e)->Decommission();
     }
     for (ecs::Entity e : _mergedAwayQuery.ToEntityArray()) {
         if (!_mergedAwayQuery.Matches(e)) continue;

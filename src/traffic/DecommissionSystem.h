@@ -1,7 +1,8 @@
 #pragma once
-// Gives cars and mergeables back to their pools: cars that reached the end of a path that was
-// not to a parking spot (a return point), and parked cars or buildings that a merge consumed
-// (their spot is freed). It also takes the line mark (CarLineReference) away from cars that
+// Gives cars, visitors and mergeables back to their pools: cars that reached the end of a path
+// that was not to a parking spot (a return point), visitors at the end of their walk (when
+// marked DecommissionOnPathReached), and parked cars or buildings that a merge consumed (their
+// spot is freed). It also takes the line mark (CarLineReference) away from cars that
 // have parked, that the player holds, and from the remainders of destroyed cars, which frees
 // their line slots.
 
@@ -27,6 +28,7 @@ private:
     ecs::EntityQuery _stoppedCarsQuery;
     ecs::EntityQuery _heldCarsQuery;
     ecs::EntityQuery _carsAtReturnPointQuery;
+    ecs::EntityQuery _visitorsAtEndQuery;
     ecs::EntityQuery _mergedAwayQuery;
 };
 

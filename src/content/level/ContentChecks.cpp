@@ -180,13 +180,18 @@ void ReportElementProblems(const MapData& map, const MapState& s, Reporter& repo
 
 void ContentChecks::RunAll(const ContentSource& source, const Content::ContentSet& content,
                            Diagnostics& report) {
-    CheckTemplates(source, report);
+    CheckTemplates(source, content, report);
     CheckMaps(source, content, report);
     CheckScene(source, content, report);
 }
 
-void ContentChecks::CheckTemplates(const ContentSource& source, Diagnostics& report) {
+void ContentChecks::CheckTemplates(const ContentSource& source, const Content::ContentSet& content,
+                                   Diagnostics& report) {
     Reporter reporter(source, report);
+    // Template fields may name content records (a visitor's kinds): look them up in what is
+    // being checked.
+    const Content::ContentSet* previousContent = Content::LoadedContent::Current();
+    Content::LoadedContent::SetCurrent(&content);
     scene::Scene scratch;
     scene::SceneObject& holder = scratch.CreateObject("template check");
     holder.SetActive(false);
@@ -206,6 +211,7 @@ void ContentChecks::CheckTemplates(const ContentSource& source, Diagnostics& rep
             reporter.FileError(file, fmt::format("cannot be built: {}", e.what()));
         }
     }
+    Content::LoadedContent::SetCurrent(previousContent);
 }
 
 void ContentChecks::CheckMaps(const ContentSource& source, const Content::ContentSet& content,

@@ -28,7 +28,8 @@ public:
                        Content::Diagnostics& report);
 
     // Every file under templates/ reads and builds (component types exist, fields are sound).
-    static void CheckTemplates(const Content::ContentSource& source, Content::Diagnostics& report);
+    static void CheckTemplates(const Content::ContentSource& source,
+                               const Content::ContentSet& content, Content::Diagnostics& report);
     // Map element templates are map elements; each map's graph exists and is not stale.
     static void CheckMaps(const Content::ContentSource& source, const Content::ContentSet& content,
                           Content::Diagnostics& report);
