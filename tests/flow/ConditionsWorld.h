@@ -33,8 +33,9 @@ public:
         bool force = false;
     };
 
-    explicit ConditionsWorld(std::vector<std::string> systems = ConditionSystems())
-        : TrafficWorld(std::move(systems)) {
+    explicit ConditionsWorld(std::vector<std::string> systems = ConditionSystems(),
+                             Content::MemorySource source = traffictest::TrafficContent())
+        : TrafficWorld(std::move(systems), {}, std::move(source)) {
         _subs.push_back(Hub::LevelProgressChanged.Subscribe([this](const auto& p) {
             progress.push_back({p.X1, p.X2});
         }));
