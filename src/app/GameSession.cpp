@@ -2,6 +2,8 @@
 
 #include "frame/Components.h"
 
+#include "economy/RewardDetectionSystem.h"
+#include "economy/VisitorSpawningSystem.h"
 #include "flow/CoinLedger.h"
 #include "flow/PlayerProfile.h"
 #include "frame/CustomBootstrap.h"
@@ -63,6 +65,10 @@ bool GameSession::Start() {
                 _spawner = spawner;
             if (auto* parking = dynamic_cast<const ParkingSpots::StopAtParkingSpotSystem*>(system))
                 _parking = parking;
+            if (auto* visitors = dynamic_cast<const Visitors::VisitorSpawningSystem*>(system))
+                _visitors = visitors;
+            if (auto* rewards = dynamic_cast<const Rewards::RewardDetectionSystem*>(system))
+                _rewards = rewards;
         }
     return true;
 }
@@ -114,6 +120,8 @@ void GameSession::Stop() {
     _running = false;
     _spawner = nullptr;
     _parking = nullptr;
+    _visitors = nullptr;
+    _rewards = nullptr;
     _interimAnswers.reset();
     _game.Stop();
 }
@@ -128,6 +136,14 @@ RunProgress GameSession::Snapshot() const {
     p.coinsSpent = Profile::CoinLedger::Spent();
     p.carsSpawned = _spawner ? _spawner->CarsSpawnedInRun() : 0;
     p.carsParked = _parking ? _parking->CarsParkedInRun() : 0;
+    p.visitorsSpawned = _visitors ? _visitors->VisitorsSpawnedInRun() : 0;
+    p.rewardsPaid = _rewards ? _rewards->RewardsPaidInRun() : 0;
+    p.rewardCoinsPaid = _rewards ? _rewards->CoinsPaidInRun() : 0;
+    if (_hubEvents) {
+        p.daysCompleted = static_cast<std::int64_t>(_hubEvents->Count("DayComplete"));
+        p.levelsCompleted = static_cast<std::int64_t>(_hubEvents->Count("LevelComplete"));
+        p.levelsFailed = static_cast<std::int64_t>(_hubEvents->Count("LevelFailed"));
+    }
     if (ecs::World* world = World()) {
         p.entities = world->EntityManager().EntityCount();
         p.gameSeconds = world->Time().ElapsedTime;

@@ -35,6 +35,12 @@ class CarSpawnerSystem;
 namespace lotmerge::ParkingSpots {
 class StopAtParkingSpotSystem;
 }
+namespace lotmerge::Visitors {
+class VisitorSpawningSystem;
+}
+namespace lotmerge::Rewards {
+class RewardDetectionSystem;
+}
 
 namespace lotmerge::app {
 
@@ -43,11 +49,17 @@ struct RunProgress {
     std::int32_t levelIndex = 0;
     std::int32_t progressDay = 0;
     std::int64_t softCurrency = 0;
-    std::int64_t carsSpawned = 0;                  // over the whole run, across days
-    std::int64_t carsParked = 0;                   // over the whole run, across days
-    std::int64_t buildingsPurchased = 0;           // during this run
-    std::int64_t coinsCredited = 0;                // to the balance, during this run
-    std::int64_t coinsSpent = 0;                   // from the balance, during this run
+    std::int64_t carsSpawned = 0;         // over the whole run, across days
+    std::int64_t carsParked = 0;          // over the whole run, across days
+    std::int64_t buildingsPurchased = 0;  // during this run
+    std::int64_t coinsCredited = 0;       // to the balance, during this run
+    std::int64_t coinsSpent = 0;          // from the balance, during this run
+    std::int64_t daysCompleted = 0;       // DayComplete raises, during this run
+    std::int64_t levelsCompleted = 0;
+    std::int64_t levelsFailed = 0;
+    std::int64_t visitorsSpawned = 0;
+    std::int64_t rewardsPaid = 0;                  // payments raised (RewardHitAt)
+    std::int64_t rewardCoinsPaid = 0;              // the sum of their values
     std::size_t entities = 0;                      // live
     double gameSeconds = 0.0;                      // world time
     std::map<std::string, std::size_t> poolInUse;  // pooled instances in use per template
@@ -111,6 +123,8 @@ private:
     std::int32_t _purchasesAtStart = 0;
     const Spawning::CarSpawnerSystem* _spawner = nullptr;
     const ParkingSpots::StopAtParkingSpotSystem* _parking = nullptr;
+    const Visitors::VisitorSpawningSystem* _visitors = nullptr;
+    const Rewards::RewardDetectionSystem* _rewards = nullptr;
     RunProgress _final;
     bool _running = false;
     bool _stopped = false;

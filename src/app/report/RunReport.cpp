@@ -21,6 +21,12 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     report["cars_parked"] = progress.carsParked;
     report["coins_credited"] = progress.coinsCredited;
     report["coins_spent"] = progress.coinsSpent;
+    report["days_completed"] = progress.daysCompleted;
+    report["levels_completed"] = progress.levelsCompleted;
+    report["levels_failed"] = progress.levelsFailed;
+    report["visitors_spawned"] = progress.visitorsSpawned;
+    report["rewards_paid"] = progress.rewardsPaid;
+    report["reward_coins_paid"] = progress.rewardCoinsPaid;
 
     nlohmann::ordered_json hub = nlohmann::ordered_json::object();
     std::uint64_t merges = 0;

@@ -77,6 +77,24 @@ TEST(PlayRunTest, TheBotMergesAndBuysInFiveGameMinutes) {
               report.at("merges").get<int>());
 }
 
+// From a fresh profile the bot plays the first level day after day: --autostart continues each
+// completed day as the day-complete screen will.
+TEST(PlayRunTest, AnUnattendedRunFromAFreshProfilePlaysSeveralDays) {
+    ScratchDir dir("days");
+    const json report = RunGame(dir, {"--frames", "36000", "--seed", "3", "--autostart", "--bot"});
+    EXPECT_EQ(report.at("errors"), 0);
+    EXPECT_GE(report.at("days_completed").get<int>(), 3);
+    const json& hub = report.at("hub_events");
+    EXPECT_EQ(hub.at("DayComplete"), report.at("days_completed"));
+    EXPECT_GE(hub.at("LoadNextDay").get<int>(), report.at("days_completed").get<int>() - 1);
+    // One visitor per parked car that drove in; every payment raised is counted and summed.
+    EXPECT_GT(report.at("visitors_spawned").get<int>(), 0);
+    EXPECT_LE(report.at("visitors_spawned"), report.at("cars_parked"));
+    EXPECT_EQ(report.at("rewards_paid"), hub.at("RewardHitAt"));
+    EXPECT_GT(report.at("reward_coins_paid").get<int>(), report.at("rewards_paid").get<int>());
+    EXPECT_GT(report.at("buildings_purchased").get<int>(), 0);
+}
+
 // Where the shipped first level's places appear on the default screen, as the main scene's
 // camera shows them: read from the shipped scene and map, so the script follows their edits.
 class FirstLevelView {
