@@ -13,10 +13,13 @@
 #include "flow/PlayerProfile.h"
 #include "frame/ArchetypeLookup.h"
 #include "frame/CustomBootstrap.h"
+#include "platform/canvas/Assets.h"
+#include "platform/canvas/EventSystem.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateError.h"
+#include "platform/tween/Tween.h"
 #include "support/pooling/TemplateLibrary.h"
 
 namespace lotmerge {
@@ -92,6 +95,9 @@ void GameApplication::LoadScene() {
             if (d.Severity == Content::Severity::Error) Fail(d.ToString());
         return;
     }
+    // The canvases draw and measure with the content's fonts and sprites.
+    _uiAssets = std::move(loaded.Ui.Assets);
+    canvas::Assets::SetCurrent(_uiAssets.get());
     // What the scene's objects reach at set-up: the settings, the records by id, the content.
     _content =
         std::make_unique<Content::PublishedContent>(std::move(loaded.Records), _frameRate.get());
@@ -109,6 +115,9 @@ void GameApplication::LoadScene() {
     try {
         const auto tmpl = Levels::ParseSceneFile(text.str(), "Main", file.string());
         built->Instantiate(*tmpl);
+        // The user interface's layouts, each a root of the scene, in path order.
+        for (const Content::UiLayout& layout : loaded.Ui.Layouts)
+            built->Instantiate(*layout.Layout);
     } catch (const scene::TemplateError& e) {
         Fail(e.what());
         built.reset();
@@ -116,6 +125,11 @@ void GameApplication::LoadScene() {
         return;
     }
     _scene = std::move(built);
+    // After the front end has fed the pointer (its input callback came first): a press on the
+    // canvas is the canvas's and never reaches the game's touch input.
+    _inputHook =
+        _engine.AddLoopCallback(engine::LoopPhase::Input, [] { canvas::EventSystem::Process(); });
+    _tweenHook = tween::Tweens::AttachTo(_engine);
     _updateHook = _engine.AddLoopCallback(engine::LoopPhase::Update, [this] {
         if (_scene) _scene->Update(engine::Time::DeltaTime());
     });
@@ -127,15 +141,20 @@ void GameApplication::LoadScene() {
 void GameApplication::Stop() {
     if (!_started) return;
     _started = false;
-    if (_updateHook) _engine.RemoveLoopCallback(_updateHook);
-    if (_lateUpdateHook) _engine.RemoveLoopCallback(_lateUpdateHook);
-    _updateHook = _lateUpdateHook = 0;
+    for (std::uint64_t* hook : {&_inputHook, &_tweenHook, &_updateHook, &_lateUpdateHook}) {
+        if (*hook) _engine.RemoveLoopCallback(*hook);
+        *hook = 0;
+    }
     _engine.RequestQuit();
     // Scene objects go first: their entities and subscriptions are released while the world
     // and the records they point at still exist.
     _scene.reset();
+    tween::Tweens::KillAll();
+    canvas::EventSystem::Reset();
     EntitiesExt::AutomaticCustomWorldBootstrap::Shutdown();
     _content.reset();
+    if (canvas::Assets::Current() == _uiAssets.get()) canvas::Assets::SetCurrent(nullptr);
+    _uiAssets.reset();
 }
 
 }  // namespace lotmerge

@@ -3,7 +3,9 @@
 // cache, world bootstrap), then the scene-load step, which loads the content folder, publishes
 // the settings and the record lookup and builds the main scene (content/scenes/Main.json);
 // the scene's per-frame updates run in the engine's Update phase (before the world's tick) and
-// its late updates in the LateUpdate phase. Front ends and tests build the real game through
+// its late updates in the LateUpdate phase. The user interface's layouts (content/ui/layouts)
+// are instantiated as roots of the scene; the canvas routes the pointer in the Input phase
+// and the tweens tick in the Update phase. Front ends and tests build the real game through
 // this one class.
 //
 // Bad content or a bad scene stops start-up: every fault is logged as an error naming the file
@@ -20,6 +22,9 @@
 
 namespace lotmerge::scene {
 class Scene;
+}
+namespace lotmerge::canvas {
+class Assets;
 }
 namespace lotmerge::Content {
 class ContentSet;
@@ -68,6 +73,9 @@ private:
     std::unique_ptr<RuntimeSettings::IFrameRateControl> _frameRate;
     std::unique_ptr<Content::PublishedContent> _content;
     std::unique_ptr<scene::Scene> _scene;
+    std::shared_ptr<canvas::Assets> _uiAssets;
+    std::uint64_t _inputHook = 0;
+    std::uint64_t _tweenHook = 0;
     std::uint64_t _updateHook = 0;
     std::uint64_t _lateUpdateHook = 0;
 };

@@ -63,7 +63,7 @@ std::optional<Json> ParseFile(LoadContext& context, const std::string& file) {
 }  // namespace
 
 LoadResult ContentLoader::Load(const ContentSource& source) {
-    LoadResult result{std::make_unique<ContentSet>(), {}};
+    LoadResult result{std::make_unique<ContentSet>(), {}, {}};
     LoadContext context(source, result.Report);
     RecordReader reader(context, *result.Records);
 
@@ -104,6 +104,7 @@ LoadResult ContentLoader::Load(const ContentSource& source) {
     context.ResolveAll();
     reader.Finish();
     ContentValidator(context, *result.Records, reader.LevelListOrigin()).Run();
+    result.Ui = LoadUserInterface(source, result.Report);
     result.Report.SortByPlace();
     return result;
 }

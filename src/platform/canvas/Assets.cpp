@@ -95,8 +95,16 @@ bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out
 bool Assets::AddFont(std::string name, const std::filesystem::path& file, std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(file, bytes, error)) return false;
+    return AddFontBytes(std::move(name),
+                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        file.string(), error);
+}
+
+bool Assets::AddFontBytes(std::string name, std::string_view bytes, const std::string& source,
+                          std::string& error) {
     try {
-        auto font = std::make_unique<Font>(name, std::move(bytes), file.string());
+        auto font = std::make_unique<Font>(
+            name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), source);
         _fonts[std::move(name)] = std::move(font);
     } catch (const std::exception& e) {
         error = e.what();
@@ -125,11 +133,19 @@ bool Assets::AddSprite(std::string name, const std::filesystem::path& file, glm:
                        float pixelsPerUnit, std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(file, bytes, error)) return false;
+    return AddSpriteBytes(
+        std::move(name),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file.string(),
+        border, pixelsPerUnit, error);
+}
+
+bool Assets::AddSpriteBytes(std::string name, std::string_view bytes, const std::string& source,
+                            glm::vec4 border, float pixelsPerUnit, std::string& error) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
-        error = fmt::format("{} is not a readable PNG ({})", file.string(), stbi_failure_reason());
+        error = fmt::format("{} is not a readable PNG ({})", source, stbi_failure_reason());
         return false;
     }
     const bool fits = border.x + border.z <= static_cast<float>(w) &&
@@ -137,27 +153,38 @@ bool Assets::AddSprite(std::string name, const std::filesystem::path& file, glm:
     const bool added = fits && AddSpritePixels(name, {w, h}, pixels, border, pixelsPerUnit);
     stbi_image_free(pixels);
     if (!fits) {
-        error = fmt::format("the border of {} is wider than its {}x{} pixels", file.string(), w, h);
+        error = fmt::format("the border of {} is wider than its {}x{} pixels", source, w, h);
         return false;
     }
-    if (!added) error = fmt::format("{} ({}x{}) does not fit in the atlas", file.string(), w, h);
+    if (!added) error = fmt::format("{} ({}x{}) does not fit in the atlas", source, w, h);
     return added;
 }
 
 std::vector<AssetProblem> Assets::LoadManifest(const std::filesystem::path& manifest) {
+    std::ifstream in(manifest, std::ios::binary);
+    if (!in) return {{manifest.string(), "", "cannot read the file"}};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::filesystem::path folder = manifest.parent_path();
+    return LoadManifestText(text, manifest.string(),
+                            [&folder](const std::string& path) -> std::optional<std::string> {
+                                const std::filesystem::path p(path);
+                                std::ifstream f(p.is_absolute() ? p : folder / p, std::ios::binary);
+                                if (!f) return std::nullopt;
+                                return std::string((std::istreambuf_iterator<char>(f)),
+                                                   std::istreambuf_iterator<char>());
+                            });
+}
+
+std::vector<AssetProblem> Assets::LoadManifestText(std::string_view manifestText,
+                                                   const std::string& file,
+                                                   const FileReader& read) {
     std::vector<AssetProblem> problems;
-    const std::string file = manifest.string();
     auto problem = [&](std::string pointer, std::string message) {
         problems.push_back({file, std::move(pointer), std::move(message)});
     };
-    std::ifstream in(manifest);
-    if (!in) {
-        problem("", "cannot read the file");
-        return problems;
-    }
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(in, nullptr, true, true);
+        root = nlohmann::json::parse(manifestText, nullptr, true, true);
     } catch (const nlohmann::json::exception& e) {
         problem("", fmt::format("not valid JSON: {}", e.what()));
         return problems;
@@ -166,10 +193,10 @@ std::vector<AssetProblem> Assets::LoadManifest(const std::filesystem::path& mani
         problem("", "must be an object with \"fonts\" and \"sprites\"");
         return problems;
     }
-    const std::filesystem::path folder = manifest.parent_path();
-    auto resolve = [&](const std::string& path) {
-        const std::filesystem::path p(path);
-        return p.is_absolute() ? p : folder / p;
+    auto bytesOf = [&](const std::string& path, std::string& error) -> std::optional<std::string> {
+        auto bytes = read(path);
+        if (!bytes) error = fmt::format("cannot read {}", path);
+        return bytes;
     };
     for (const auto& [key, value] : root.items())
         if (key != "fonts" && key != "sprites") problem("/" + key, "unknown field");
@@ -184,7 +211,9 @@ std::vector<AssetProblem> Assets::LoadManifest(const std::filesystem::path& mani
                     continue;
                 }
                 std::string error;
-                if (!AddFont(name, resolve(value.get<std::string>()), error)) problem(at, error);
+                const std::string path = value.get<std::string>();
+                const auto bytes = bytesOf(path, error);
+                if (!bytes || !AddFontBytes(name, *bytes, path, error)) problem(at, error);
             }
     }
     if (const auto it = root.find("sprites"); it != root.end()) {
@@ -231,7 +260,9 @@ std::vector<AssetProblem> Assets::LoadManifest(const std::filesystem::path& mani
                 }
                 if (!ok) continue;
                 std::string error;
-                if (!AddSprite(name, resolve(value["file"].get<std::string>()), border, ppu, error))
+                const std::string path = value["file"].get<std::string>();
+                const auto bytes = bytesOf(path, error);
+                if (!bytes || !AddSpriteBytes(name, *bytes, path, border, ppu, error))
                     problem(at + "/file", error);
             }
     }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,10 +99,21 @@ public:
     // Reads a manifest and everything it names; returns every problem (empty when clean).
     // What loaded is kept even when something else failed.
     std::vector<AssetProblem> LoadManifest(const std::filesystem::path& manifest);
+    // The same from the manifest's text; `read` returns the bytes of a file the manifest
+    // names (its path as written), or nothing when it cannot be read. `file` names the
+    // manifest in problems.
+    using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
+    std::vector<AssetProblem> LoadManifestText(std::string_view text, const std::string& file,
+                                               const FileReader& read);
     // Adds one font or sprite directly (tests, tools). False with `error` set on failure.
     bool AddFont(std::string name, const std::filesystem::path& file, std::string& error);
+    bool AddFontBytes(std::string name, std::string_view bytes, const std::string& source,
+                      std::string& error);
     bool AddSprite(std::string name, const std::filesystem::path& file, glm::vec4 border,
                    float pixelsPerUnit, std::string& error);
+    // A PNG (or any picture stb_image reads) from its bytes.
+    bool AddSpriteBytes(std::string name, std::string_view bytes, const std::string& source,
+                        glm::vec4 border, float pixelsPerUnit, std::string& error);
     bool AddSpritePixels(std::string name, glm::ivec2 size, const std::uint8_t* rgba,
                          glm::vec4 border = glm::vec4(0.0f), float pixelsPerUnit = 1.0f);
 

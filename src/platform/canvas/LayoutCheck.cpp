@@ -111,7 +111,16 @@ std::vector<LayoutProblem> CheckLayout(const scene::Template& layout, const Asse
     try {
         scratch.Instantiate(layout, &holder);
     } catch (const scene::TemplateError& e) {
-        out.push_back({PointerOfTemplateError(layout, e.what()), e.what()});
+        const std::string message = e.what();
+        std::string pointer = PointerOfTemplateError(layout, message);
+        // With the place as a pointer, the message needs only what is wrong there.
+        static const std::regex place(
+            R"(object '[^']*', component #\d+ '[^']*'(, field '[^']*')?: )");
+        std::smatch m;
+        if (!pointer.empty() && std::regex_search(message, m, place))
+            out.push_back({std::move(pointer), m.suffix().str()});
+        else
+            out.push_back({std::move(pointer), message});
     }
     return out;
 }
