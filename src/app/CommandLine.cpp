@@ -72,6 +72,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                       ->check(CLI::Range(0, kMaxScriptFrame));
     atOpt->needs(shotOpt);
     cli.add_option("--report", o.reportPath, "write a JSON summary of the run to this file");
+    cli.add_option("--checksums", o.checksumsPath,
+                   "headless: write a checksum of the world after every frame to this file");
 
     try {
         cli.parse(argc, argv);
@@ -102,8 +104,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         return Fail("--screenshot in a window needs --at-frame or --frames");
     if (!o.screenshotPath.empty() && o.FrameLimit() == 0)
         return Fail("--screenshot needs at least one frame");
+    if (!o.checksumsPath.empty() && !o.headless)
+        return Fail("--checksums needs --headless: only its frames have a fixed length");
     for (const auto& [flag, path] :
-         {std::pair{"--report", o.reportPath}, std::pair{"--screenshot", o.screenshotPath}})
+         {std::pair{"--report", o.reportPath}, std::pair{"--screenshot", o.screenshotPath},
+          std::pair{"--checksums", o.checksumsPath}})
         if (std::string problem = CheckOutputPath(flag, path); !problem.empty())
             return Fail(problem);
 

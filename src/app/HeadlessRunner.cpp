@@ -14,6 +14,8 @@
 #include "app/render/Renderer.h"
 #include "app/render/Screenshot.h"
 #include "app/report/RunReport.h"
+#include "app/report/WorldChecksums.h"
+#include "platform/ecs/World.h"
 #include "platform/input/Screen.h"
 
 namespace lotmerge::app {
@@ -70,10 +72,22 @@ int RunHeadless(const RunOptions& options) {
         std::fprintf(stderr, "lotmerge: %s\n", session.StartupFailure().c_str());
         return session.StartupExitStatus();
     }
+    ChecksumLog checksums;
+    if (!options.checksumsPath.empty()) {
+        std::string error;
+        if (!checksums.Open(options.checksumsPath, error)) {
+            std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
+            session.Stop();
+            return 2;
+        }
+    }
     gfx::DrawList view;
     nlohmann::ordered_json shot;
     for (int frame = 0; frame < frames && !QuitSignals::Requested(); ++frame) {
         session.RunFrame(options.fixedDelta);
+        if (checksums.IsOpen())
+            if (ecs::World* world = session.World())
+                checksums.Write(frame, ecs::ChecksumOf(world->EntityManager()), PeekRandomDraw());
         if (wantShot && frame == shotFrame) {
             BuildGameView(session.Scene(), view);
             std::string error;
@@ -91,6 +105,10 @@ int RunHeadless(const RunOptions& options) {
         }
     }
     session.Stop();
+    if (std::string error; !checksums.Close(error)) {
+        std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
+        status = 2;
+    }
 
     nlohmann::ordered_json report = BuildRunReport(session);
     if (wantShot)

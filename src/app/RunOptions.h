@@ -24,6 +24,7 @@ struct RunOptions {
     std::string screenshotPath;
     std::optional<int> screenshotFrame;  // 0-based; the last frame of the run unless given
     std::string reportPath;
+    std::string checksumsPath;  // headless: a checksum line of the world after every frame
 
     // Frames the run lasts; nullopt = until the window closes.
     std::optional<int> FrameLimit() const {

@@ -75,6 +75,8 @@ TEST(CommandLineTest, BadInputIsOneLineAndExitStatusTwo) {
         {{"--screenshot", dir.File("s.png")}, "needs --at-frame or --frames"},
         {{"--report", dir.File("no/such/folder/r.json")}, "does not exist"},
         {{"--report", dir.Path().string()}, "is a folder"},
+        {{"--checksums", dir.File("sums.txt")}, "--checksums needs --headless"},
+        {{"--headless", "--checksums", dir.File("no/such/folder/sums.txt")}, "does not exist"},
     };
     for (const BadArgs& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -2,12 +2,15 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "RunBinary.h"
+#include "app/report/WorldChecksums.h"
 #include "platform/storage/FolderLock.h"
 
 namespace lotmerge::app {
@@ -78,6 +81,39 @@ TEST(HeadlessRunTest, TheSameScriptAndSeedGiveTheSameReport) {
     const json first = run();
     EXPECT_EQ(first.at("frames"), 120);
     EXPECT_EQ(run(), first);
+}
+
+// Replays compare the world frame by frame, so a divergence names where it starts.
+TEST(HeadlessRunTest, SeededRunsAgreeOnEveryFrameAndPartWhereTheirInputsDo) {
+    ScratchDir dir("checksums");
+    const std::string drags = "30 drag 150 600 390 600 40\n200 drag 390 400 150 400 60\n";
+    const std::string same = dir.Write("same.script", drags);
+    const std::string late = dir.Write("late.script", drags + "400 drag 270 300 270 700 30\n");
+    int runs = 0;
+    auto run = [&](const std::string& script, const std::string& seed) {
+        const ScratchDir data("checksums-data");
+        const std::string sums = dir.File("sums-" + std::to_string(++runs) + ".txt");
+        RunReport(data, {"--frames", "600", "--seed", seed, "--script", script, "--autostart",
+                         "--bot", "--checksums", sums});
+        return ReadText(sums);
+    };
+    const std::string first = run(same, "7");
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 601) << "a header and 600 frames";
+    EXPECT_NE(first.find("\n599 "), std::string::npos);
+    const auto again = FirstDifference(first, run(same, "7"));
+    EXPECT_FALSE(again) << *again;
+
+    // The extra drag starts at frame 400: the runs agree before it and part from it on.
+    const auto parted = FirstDifference(first, run(late, "7"));
+    ASSERT_TRUE(parted);
+    int frame = -1;
+    ASSERT_EQ(std::sscanf(parted->c_str(), "frame %d:", &frame), 1) << *parted;
+    EXPECT_GE(frame, 400) << *parted;
+    EXPECT_NE(parted->find(" differs ("), std::string::npos) << *parted;
+
+    const auto reseeded = FirstDifference(first, run(same, "8"));
+    ASSERT_TRUE(reseeded);
+    EXPECT_EQ(reseeded->rfind("frame 0: ", 0), 0u) << *reseeded;
 }
 
 TEST(HeadlessRunTest, TheShippedFirstLevelPlaysFromAScript) {

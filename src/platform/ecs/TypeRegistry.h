@@ -31,6 +31,9 @@ struct ComponentTypeInfo {
     ComponentKind Kind = ComponentKind::Value;
     bool IsCleanup = false;
     std::unique_ptr<PoolBase> (*MakePool)() = nullptr;
+    // Zeroes the padding bytes of a value, whose contents copies leave undefined (null where
+    // the compiler cannot tell them apart: clang before 15). Used by world checksums.
+    void (*ClearPadding)(void* value) = nullptr;
 };
 
 // A non-owning reference from an entity to a scene-object component (or any object the
@@ -84,6 +87,14 @@ ComponentTypeId TypeId() {
                                                    : ComponentKind::Value;
         info.IsCleanup = IsCleanupComponent<T>();
         info.MakePool = &MakePoolFor<T>;
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_clear_padding)
+        if constexpr (!std::is_empty_v<T>)
+            info.ClearPadding = [](void* value) {
+                __builtin_clear_padding(static_cast<T*>(value));
+            };
+#endif
+#endif
         return TypeRegistry::Register(info);
     }();
     return id;
