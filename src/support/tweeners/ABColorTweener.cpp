@@ -25,8 +25,9 @@ void ABColorTweener::OnSystemUpdate(float deltaTime) {
     const glm::vec4 colour = TweenExt::DoOperation(_tweenType, graphic->Color(), _destColor, t);
     graphic->SetColor(colour);
     if (TweenExt::DistanceSqr(colour, _destColor) >= 1e-10f) return;
-    Reach(_nextState);
+    // Stopped before the channel, so a listener may start the next run.
     Unregister();
+    Reach(_nextState);
 }
 
 void ABColorTweener::Force(ABState state) {

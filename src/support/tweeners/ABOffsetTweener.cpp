@@ -46,8 +46,9 @@ void ABOffsetTweener::OnSystemUpdate(float /*deltaTime*/) {
     const float p = TweenExt::Progress(EngineTime() - _tweenStartTime, _tweenDuration);
     if (p >= 1.0f) {
         ShowGoal();  // exactly on the goal at the end
-        RaiseReached(_nextState);
+        // Stopped before the channel, so a listener may start the next run.
         Stop();
+        RaiseReached(_nextState);
         return;
     }
     const float s = std::clamp(p, 0.0f, 1.0f);

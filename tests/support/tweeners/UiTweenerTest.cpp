@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TweenTestSupport.h"
 #include "support/tweeners/ABAlphaSpriteTweener.h"
 #include "support/tweeners/ABAnchoredMover.h"
@@ -91,7 +94,7 @@ TEST_F(TweenWorld, LoopingSizeTweenerCountsAnEndOnlyWhileHeadingForIt) {
     EXPECT_EQ(tweener.CurrentState(), ABState::AState);
 }
 
-TEST_F(TweenWorld, SizeTweenerAndScalerCanBeRestartedFromTheirArrival) {
+TEST_F(TweenWorld, TwoStateTweenersCanBeRestartedFromTheirArrival) {
     auto& bar = Make(R"({"name": "Bar", "components": [{"type": "TweenTest.Rect"},
         {"type": "ABRectTrmSizeTweener", "fields": {"objToResize": ".", "sizeA": [0, 0],
          "sizeB": [100, 0], "durationToA": 400, "durationToB": 400}}]})");
@@ -100,21 +103,37 @@ TEST_F(TweenWorld, SizeTweenerAndScalerCanBeRestartedFromTheirArrival) {
         "objToScale": ".", "scaleA": [1, 1, 1], "scaleB": [2, 2, 2], "tweenType": "Lerp",
         "durationToA": 0.25, "durationToB": 0.25}}]})");
     auto& scaler = Get<Tweening::ABScaler>(pop);
-    std::vector<Tweening::ABTweener*> tweeners{&sizer, &scaler};
+    auto& tint = Make(R"({"name": "Tint", "components": [{"type": "TweenTest.Graphic"},
+        {"type": "ABColorTweener", "fields": {"graphicToTween": ".", "aColor": [1, 1, 1, 1],
+         "bColor": [0, 0, 0, 1], "durationSpeed": 4}}]})");
+    auto& colour = Get<Tweening::ABColorTweener>(tint);
+    auto& panel = Make(R"({"name": "Panel", "components": [{"type": "TweenTest.Rect"},
+        {"type": "ABOffsetTweener", "fields": {"objToTween": ".", "tweenDuration": 0.25,
+         "BLeftTop": [10, 20], "BRightBottom": [30, 40]}}]})");
+    auto& offset = Get<Tweening::ABOffsetTweener>(panel);
+    std::vector<Tweening::ABTweener*> tweeners{&sizer, &scaler, &colour, &offset};
     for (Tweening::ABTweener* t : tweeners) {
+        const std::string name = t->Object().Name();
         Counter aReached;
         aReached.Watch(t->AReached());
         auto back = t->BReached().Subscribe([t](const rx::Unit&) { t->DoA(); });
         t->DoB();
         Frames(3, kEighth);  // at B after two frames
-        EXPECT_TRUE(t->IsRunning()) << "heading back to A";
+        EXPECT_EQ(InLoop(), 1u) << name << " heads back to A";
         Frames(4, kEighth);
-        EXPECT_EQ(aReached.count, 1);
-        EXPECT_EQ(t->CurrentState(), ABState::AState);
-        EXPECT_FALSE(t->IsRunning());
+        EXPECT_EQ(aReached.count, 1) << name;
+        EXPECT_EQ(InLoop(), 0u) << name;
+        EXPECT_FALSE(t->IsRunning()) << name;
+        back->Dispose();
     }
+    EXPECT_EQ(sizer.CurrentState(), ABState::AState);
+    EXPECT_EQ(scaler.CurrentState(), ABState::AState);
+    EXPECT_EQ(colour.CurrentState(), ABState::AState);
     EXPECT_EQ(Get<FakeRect>(bar).size, glm::vec2(0, 0));
     EXPECT_EQ(pop.GetTransform().LocalScale(), glm::vec3(1, 1, 1));
+    EXPECT_EQ(Get<FakeGraphic>(tint).color, glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(Get<FakeRect>(panel).offsetMin, glm::vec2(0, 0));
+    EXPECT_EQ(Get<FakeRect>(panel).offsetMax, glm::vec2(0, 0));
 }
 
 TEST_F(TweenWorld, AnchoredMoverRunsToEachStateAndForceNeedsARectangle) {
