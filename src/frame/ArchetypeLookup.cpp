@@ -40,8 +40,12 @@ ecs::Archetype ArchetypeLookup::GetCreateArchetype(std::uint64_t uniqueHash,
 }
 
 bool ArchetypeLookup::IsKnownComponentName(std::string_view name) {
+    return IsKnownComponentHash(ecs::StableHash(name));
+}
+
+bool ArchetypeLookup::IsKnownComponentHash(std::uint64_t hash) {
     if (!_lookup) Initialize();
-    return ecs::TypeRegistry::FindByStableHash(ecs::StableHash(name)) != nullptr;
+    return ecs::TypeRegistry::FindByStableHash(hash) != nullptr;
 }
 
 void ArchetypeLookup::OnCreate() {

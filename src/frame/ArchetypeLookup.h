@@ -26,6 +26,7 @@ public:
                                              ecs::EntityManager& entityManager);
     // True when a registered component type has this qualified name.
     static bool IsKnownComponentName(std::string_view name);
+    static bool IsKnownComponentHash(std::uint64_t hash);
     static std::size_t CachedCount() { return _lookup ? _lookup->size() : 0; }
     // Releases the cache (application end).
     static void Release() { _lookup.reset(); }

@@ -1,6 +1,9 @@
 #include "frame/EntityBehaviour.h"
 
 #include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "frame/ArchetypeLookup.h"
 #include "frame/SerializedArchetype.h"
@@ -13,18 +16,30 @@
 
 namespace lotmerge::EntitiesExt {
 
-SerializedArchetype SerializedArchetype::FromNames(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
+std::uint64_t SerializedArchetype::SetHash(std::vector<std::uint64_t>& hashes) {
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    std::string bytes;
+    bytes.reserve(8 * hashes.size());
+    for (std::uint64_t h : hashes)
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(static_cast<char>(h >> (8 * i)));
+    return ecs::StableHash(bytes);
+}
+
+SerializedArchetype SerializedArchetype::FromHashes(std::vector<std::uint64_t> hashes) {
     SerializedArchetype out;
-    std::string joined;
-    for (const auto& n : names) {
-        out.ComponentHashes.push_back(ecs::StableHash(n));
-        joined += n;
-        joined += ';';
-    }
-    out.ArchetypeUniqueHash = ecs::StableHash(joined);
+    out.ArchetypeUniqueHash = SetHash(hashes);
+    out.ComponentHashes = std::move(hashes);
     return out;
+}
+
+SerializedArchetype SerializedArchetype::FromNames(std::vector<std::string> names) {
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(names.size());
+    for (const auto& n : names)
+        hashes.push_back(ecs::StableHash(n));
+    return FromHashes(std::move(hashes));
 }
 
 void EntityBehaviour::ReadFields(scene::FieldReader& fields) {
@@ -36,15 +51,29 @@ void EntityBehaviour::ReadFields(scene::FieldReader& fields) {
         SetArchetypeNames(std::move(names));
     }
     std::vector<std::uint64_t> hashes;
-    if (fields.Read("componentHashes", hashes)) _componentHashes = std::move(hashes);
-    fields.Read("uniqueHash", _uniqueComponentsHash);
+    if (fields.Read("componentHashes", hashes)) {
+        // Found here, where the checker reports it with the template, not when an entity is
+        // first made from it.
+        for (std::size_t i = 0; i < hashes.size(); ++i)
+            if (!ArchetypeLookup::IsKnownComponentHash(hashes[i]))
+                fields.Fail("componentHashes",
+                            fmt::format("element {}: no component type has the stable hash "
+                                        "{:#018x}",
+                                        i, hashes[i]));
+        SetArchetype(std::move(hashes), 0);
+    }
+    std::uint64_t uniqueHash = 0;
+    if (fields.Read("uniqueHash", uniqueHash)) _uniqueComponentsHash = uniqueHash;
     fields.Read("suppliers", _supplierNames);
 }
 
 void EntityBehaviour::SetArchetype(std::vector<std::uint64_t> componentHashes,
                                    std::uint64_t uniqueHash) {
-    _componentHashes = std::move(componentHashes);
-    _uniqueComponentsHash = uniqueHash;
+    // Without a layout hash of its own the set gets the one derived from it: a shared 0
+    // would hand every such set the first archetype cached under 0.
+    SerializedArchetype a = SerializedArchetype::FromHashes(std::move(componentHashes));
+    _componentHashes = std::move(a.ComponentHashes);
+    _uniqueComponentsHash = uniqueHash != 0 ? uniqueHash : a.ArchetypeUniqueHash;
 }
 
 void EntityBehaviour::SetArchetypeNames(std::vector<std::string> componentNames) {

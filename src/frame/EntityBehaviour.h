@@ -6,7 +6,7 @@
 // Authored fields (template JSON):
 //   "components": ["HybridTransformations.Position", ...]   qualified component type names
 //   "componentHashes": [ ... ]                               or their stable hashes
-//   "uniqueHash": 123                                        optional; derived from the set
+//   "uniqueHash": 123                                        optional; else derived from the set
 //   "suppliers": ["Car", "MergeTarget"]                      optional: registered component
 //       names on this object, in call order; by default every IEntitySupplier of the object,
 //       in component order.

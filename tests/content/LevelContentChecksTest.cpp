@@ -146,6 +146,22 @@ TEST_F(LevelContentChecksTest, TemplatesThatDoNotBuildAreReported) {
     EXPECT_TRUE(Has(report, "must be above 0 on every axis")) << report;
 }
 
+TEST_F(LevelContentChecksTest, EntityComponentsOfNoKnownTypeAreReportedAtTheirTemplate) {
+    // By name or by stable hash: found by the checker, not when an entity is first made.
+    source.Set("templates/props/sign.json", R"({"name": "Sign", "components": [
+      {"type": "EntityBehaviour", "fields": {"componentHashes": [12345]}}]})");
+    source.Set("templates/props/kiosk.json", R"({"name": "Kiosk", "components": [
+      {"type": "EntityBehaviour", "fields": {"components": ["Nope.Missing"]}}]})");
+    const std::string report = Check();
+    EXPECT_TRUE(Has(report, "content/templates/props/sign.json: error: cannot be built: "))
+        << report;
+    EXPECT_TRUE(Has(report, "componentHashes")) << report;
+    EXPECT_TRUE(Has(report, "no component type has the stable hash 0x0000000000003039")) << report;
+    EXPECT_TRUE(Has(report, "content/templates/props/kiosk.json: error: cannot be built: "))
+        << report;
+    EXPECT_TRUE(Has(report, "names no component type 'Nope.Missing'")) << report;
+}
+
 TEST_F(LevelContentChecksTest, TheMainSceneMustBuildAndHoldAPoolerAndASpawner) {
     EXPECT_FALSE(Has(Check(), "scenes/Main.json"));
     source.Set("scenes/Main.json", R"({"name": "Main", "children": [

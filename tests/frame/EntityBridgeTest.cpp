@@ -7,9 +7,16 @@
 #include "frame/CustomBootstrap.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/TransformContainer.h"
+#include "platform/ecs/TypeName.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+
+#include <fmt/format.h>
+
+#include <iterator>
+#include <string>
 
 namespace lotmerge::frametest {
 
@@ -62,6 +69,30 @@ TEST_F(EntityBridgeTest, EntityExistsAtOnceAndSupplierValuesLandAtTheNextBeginFr
               o.GetComponent<TestSupplier>());
     Tick();
     EXPECT_EQ(world->EntityManager().GetComponent<Position>(e).Value, glm::vec3(1, 2, 3));
+}
+
+TEST_F(EntityBridgeTest, ArchetypesAuthoredByHashAloneKeepTheirOwnComponentSets) {
+    // Without "uniqueHash" each set finds its own cached archetype, written by hash or by name.
+    const std::uint64_t position = ecs::StableHash("HybridTransformations.Position");
+    const std::uint64_t merge = ecs::StableHash("Merging.MergeData");
+    const std::string bridges[] = {
+        fmt::format(R"({{"componentHashes": [{}, {}]}})", position, merge),
+        fmt::format(R"({{"componentHashes": [{}]}})", merge),
+        fmt::format(R"({{"componentHashes": [{}, {}, {}]}})", merge, position, merge),
+        R"({"components": ["Merging.MergeData", "HybridTransformations.Position"]})",
+    };
+    const bool hasPosition[] = {true, false, true, true};
+    for (std::size_t i = 0; i < std::size(bridges); ++i) {
+        const auto tmpl = scene::Template::FromText(
+            R"({"name": "thing", "components": [{"type": "EntityBehaviour", "fields": )" +
+                bridges[i] + "}]}",
+            "thing", "thing.json");
+        auto& o = scene.Instantiate(*tmpl);
+        auto* bridge = o.GetComponent<EntityBehaviour>();
+        ASSERT_TRUE(bridge->IsInitialized()) << bridges[i];
+        EXPECT_EQ(bridge->HasComponent<Position>(), hasPosition[i]) << bridges[i];
+        EXPECT_TRUE(bridge->HasComponent<Merging::MergeData>()) << bridges[i];
+    }
 }
 
 TEST_F(EntityBridgeTest, ReEnableInTheSameTickReplacesTheEntityAtTheNextPlayback) {
