@@ -43,7 +43,7 @@ void RewardUISystem::GenerateFlightUI(const SignalsFramework::RewardHitData& hit
     const glm::vec2 anchored = UI::GameCanvas::WorldToAnchoredPosition(hit.Position);
     const RuntimeSettings::UISettings* settings = RuntimeSettings::Settings::UISettings();
     const auto& tmpl = settings ? settings->RewardTemplate().Asset : nullptr;
-    scene::Transform* canvas = UI::GameCanvas::CanvasRT();
+    canvas::RectTransform* canvas = UI::GameCanvas::CanvasRT();
     UI::SoftCurrencyPanel* panel = UI::SoftCurrencyPanel::Instance();
     scene::Transform* target = panel ? panel->FlyTowardsTarget() : nullptr;
     UI::RewardFlightUI* popup =
@@ -58,7 +58,7 @@ void RewardUISystem::GenerateFlightUI(const SignalsFramework::RewardHitData& hit
         Profile::CoinLedger::CreditToBalance(hit.Data.Value);
         return;
     }
-    popup->AttachTo(*canvas);
+    popup->AttachTo(canvas->GetTransform());
     popup->SetPosition(glm::vec3(anchored, 0.0f));
     popup->SetData(hit.Data);
     popup->MoveTo(*target);

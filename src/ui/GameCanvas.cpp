@@ -3,7 +3,6 @@
 #include "platform/input/Screen.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "platform/scene/SceneObject.h"
 
 namespace lotmerge::UI {
 
@@ -12,11 +11,6 @@ void GameCanvas::Awake() {
     _cameraTrmS = _cameraTrm;
     _canvasS = _canvas;
     _canvasRTS = _canvasRT;
-    _canvasRectS = nullptr;
-    if (scene::Transform* rt = _canvasRT.Get())
-        if (auto* rect = rt->Object().GetComponent<Tweening::ITweenRect>())
-            if (auto* c = dynamic_cast<scene::Component*>(rect))
-                _canvasRectS = scene::Ref<Tweening::ITweenRect>(rect, c->LifeToken());
 }
 
 void GameCanvas::OnDestroy() {
@@ -25,17 +19,10 @@ void GameCanvas::OnDestroy() {
     _cameraTrmS = nullptr;
     _canvasS = nullptr;
     _canvasRTS = nullptr;
-    _canvasRectS = nullptr;
-}
-
-glm::vec2 GameCanvas::CanvasSize() {
-    const Tweening::ITweenRect* rect = _canvasRectS.Get();
-    return rect ? rect->Size() : glm::vec2(0.0f);
 }
 
 glm::vec2 GameCanvas::ScreenToViewPort(glm::vec2 screenPos) {
-    const glm::vec2 size(input::Screen::Size());
-    return screenPos / size;
+    return screenPos / glm::vec2(input::Screen::Size());
 }
 
 glm::vec2 GameCanvas::WorldToAnchoredPosition(glm::vec3 worldPosition) {
@@ -46,7 +33,9 @@ glm::vec2 GameCanvas::WorldToAnchoredPosition(glm::vec3 worldPosition) {
 }
 
 glm::vec2 GameCanvas::ViewportToAnchoredPosition(glm::vec2 viewportPosition) {
-    return (viewportPosition - glm::vec2(0.5f)) * CanvasSize();
+    const canvas::RectTransform* rt = CanvasRT();
+    const glm::vec2 size = rt ? rt->Size() : glm::vec2(0.0f);
+    return (viewportPosition - glm::vec2(0.5f)) * size;
 }
 
 void GameCanvas::ReadFields(scene::FieldReader& f) {

@@ -7,11 +7,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
-#include "support/tweeners/ITweenRect.h"
 
 namespace lotmerge::UI {
 
@@ -20,15 +21,13 @@ public:
     // Null while no canvas is alive.
     static render::Camera* Camera() { return _cameraS.Get(); }
     static scene::Transform* CameraTrm() { return _cameraTrmS.Get(); }
-    static scene::Component* Value() { return _canvasS.Get(); }
-    static scene::Transform* CanvasRT() { return _canvasRTS.Get(); }
-    // The canvas rectangle's size in canvas units; (0, 0) without a canvas.
-    static glm::vec2 CanvasSize();
+    static canvas::Canvas* Value() { return _canvasS.Get(); }
+    static canvas::RectTransform* CanvasRT() { return _canvasRTS.Get(); }
 
     // The world position seen through Camera, as a canvas position (see ViewportTo...).
     static glm::vec2 WorldToAnchoredPosition(glm::vec3 worldPosition);
-    // ((x - 0.5) w, (y - 0.5) h) for the canvas size (w, h): viewport (0..1) to canvas units
-    // from the centre.
+    // ((x - 0.5) w, (y - 0.5) h) for the size (w, h) of CanvasRT: viewport (0..1) to canvas
+    // units from the centre.
     static glm::vec2 ViewportToAnchoredPosition(glm::vec2 viewportPosition);
     // Screen pixels (bottom-left origin) to the viewport (0..1 across the view).
     static glm::vec2 ScreenToViewPort(glm::vec2 screenPos);
@@ -42,14 +41,13 @@ protected:
 private:
     scene::Ref<render::Camera> _camera;
     scene::Ref<scene::Transform> _cameraTrm;
-    scene::Ref<scene::Component> _canvas;
-    scene::Ref<scene::Transform> _canvasRT;
+    scene::Ref<canvas::Canvas> _canvas;
+    scene::Ref<canvas::RectTransform> _canvasRT;
 
     static inline scene::Ref<render::Camera> _cameraS;
     static inline scene::Ref<scene::Transform> _cameraTrmS;
-    static inline scene::Ref<scene::Component> _canvasS;
-    static inline scene::Ref<scene::Transform> _canvasRTS;
-    static inline scene::Ref<Tweening::ITweenRect> _canvasRectS;
+    static inline scene::Ref<canvas::Canvas> _canvasS;
+    static inline scene::Ref<canvas::RectTransform> _canvasRTS;
 };
 
 }  // namespace lotmerge::UI

@@ -27,13 +27,14 @@ void RewardFlightUI::AttachTo(scene::Transform& parent) {
 }
 
 void RewardFlightUI::SetPosition(glm::vec3 pos) {
-    if (Tweening::ITweenRect* rect = _transform.Get()) rect->SetAnchoredPosition({pos.x, pos.y});
+    if (canvas::RectTransform* rect = _transform.Get()) rect->SetAnchoredPosition({pos.x, pos.y});
 }
 
 void RewardFlightUI::SetData(const Rewards::RewardData& data) {
     _data = data;
     _shouldModifySC = true;
-    if (ILabel* text = _rewardText.Get()) text->SetText(StringCache::CachedString(data.Value));
+    if (canvas::Text* text = _rewardText.Get())
+        text->SetText(StringCache::CachedString(data.Value));
 }
 
 void RewardFlightUI::MoveTo(scene::Transform& trm) {

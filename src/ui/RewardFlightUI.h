@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "frame/components/Rewards.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "support/pooling/IGenericPoolElement.h"
 #include "support/tweeners/ABMover.h"
 #include "support/tweeners/ABTweener.h"
-#include "support/tweeners/ITweenRect.h"
-#include "ui/ILabel.h"
 
 namespace lotmerge::UI {
 
@@ -48,10 +48,10 @@ private:
 
     float _delayBeforeAnim = 0.0f;
     float _counterAnimDuration = 0.3f;
-    scene::Ref<ILabel> _rewardText;
+    scene::Ref<canvas::Text> _rewardText;
     scene::Ref<Tweening::ABMover> _abMover;
     std::vector<scene::Ref<Tweening::ABTweener>> _allTweeners;
-    scene::Ref<Tweening::ITweenRect> _transform;
+    scene::Ref<canvas::RectTransform> _transform;
     Rewards::RewardData _data;
     bool _shouldModifySC = false;
 };

@@ -49,7 +49,7 @@ void SoftCurrencyPanel::OnDestroy() {
 void SoftCurrencyPanel::SetValue(std::int64_t softCurrency) {
     if (_shown && softCurrency == _currentValue) return;
     _currentValue = softCurrency;
-    if (ILabel* text = _valueText.Get()) {
+    if (canvas::Text* text = _valueText.Get()) {
         text->SetText(StringCache::CachedString(softCurrency));
         _shown = true;
     }

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
+#include "platform/canvas/Text.h"
 #include "platform/rx/Subject.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "support/update/Updatables.h"
-#include "ui/ILabel.h"
 
 namespace lotmerge::UI {
 
@@ -55,7 +55,7 @@ private:
     float _allocateDuration = 0.8f;
     float _delayBeforeAnim = 0.4f;
     bool _updateByDefault = true;
-    scene::Ref<ILabel> _valueText;
+    scene::Ref<canvas::Text> _valueText;
     scene::Ref<scene::Transform> _flyTowardsTarget;
     scene::Ref<scene::Transform> _transform;
     rx::Subject<rx::Unit> _animationComplete;

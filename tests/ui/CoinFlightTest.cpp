@@ -17,21 +17,21 @@ using SignalsFramework::Hub;
 
 // A canvas 540 x 960 with a coin counter whose fly-to target sits at (200, 400).
 constexpr const char* kCanvas = R"({"name": "Canvas", "components": [
-    {"type": "TweenTest.Rect", "fields": {"size": [540, 960]}},
+    {"type": "RectTransform", "fields": {"sizeDelta": [540, 960]}},
     {"type": "GameCanvas", "fields": {"canvasRT": "."}}],
   "children": [{"name": "Coins", "components": [{"type": "SoftCurrencyPanel", "fields": {
       "valueText": "Coins/Value", "flyTowardsTarget": "Coins/Target", "updateByDefault": false}}],
-    "children": [{"name": "Value", "components": [{"type": "UiTest.Label"}]},
+    "children": [{"name": "Value", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
                  {"name": "Target", "position": [200, 400, 0]}]}]})";
 
 // Flies in half a second from wherever it is.
 constexpr const char* kPopup = R"({"name": "Popup", "components": [
-    {"type": "TweenTest.Rect"},
+    {"type": "RectTransform"},
     {"type": "ABMover", "fields": {"objToMove": ".", "pointA": ".", "tweenType": "Lerp",
      "duration": 0.5}},
     {"type": "RewardFlightUI", "fields": {"rewardText": "Amount", "abMover": ".",
      "allTweeners": ["."], "transform": "."}}],
-  "children": [{"name": "Amount", "components": [{"type": "UiTest.Label"}]}]})";
+  "children": [{"name": "Amount", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})";
 
 class CoinFlight : public UiWorld {
 protected:
@@ -42,7 +42,7 @@ protected:
     UI::RewardFlightUI& Launch(std::int32_t value) {
         auto* popup = Pooling::PoolingExt::Pool<UI::RewardFlightUI>(popupTemplate);
         EXPECT_NE(popup, nullptr);
-        popup->AttachTo(*UI::GameCanvas::CanvasRT());
+        popup->AttachTo(UI::GameCanvas::CanvasRT()->GetTransform());
         popup->SetPosition({-100, 50, 0});
         popup->SetData({false, value});
         popup->MoveTo(*Panel().FlyTowardsTarget());
@@ -57,7 +57,7 @@ TEST_F(CoinFlight, PopupCreditsItsValueOnceWhenItArrivesAndTheCounterCountsUp) {
     Profile::PlayerProfile::SetSoftCurrency(40);
     Panel().SetValue(40);
     UI::RewardFlightUI& popup = Launch(15);
-    EXPECT_EQ(Get<FakeLabel>(popup.Object(), "Amount").text, "15");
+    EXPECT_EQ(TextAt(popup.Object(), "Amount"), "15");
     Frames(3, kEighth);
     EXPECT_EQ(Balance(), 40) << "nothing is credited in flight";
     EXPECT_TRUE(popup.Object().ActiveSelf());
@@ -73,7 +73,7 @@ TEST_F(CoinFlight, PopupCreditsItsValueOnceWhenItArrivesAndTheCounterCountsUp) {
 
     Frames(4, kEighth);  // the popup's count-up: no delay, 0.3 s
     EXPECT_EQ(Panel().CurrentValue(), 55);
-    EXPECT_EQ(Get<FakeLabel>(canvas, "Coins/Value").text, "55");
+    EXPECT_EQ(TextAt(canvas, "Coins/Value"), "55");
 }
 
 TEST_F(CoinFlight, PopupTakenBackOrQuitBeforeItArrivesIsCreditedOnce) {

@@ -11,29 +11,14 @@
 #include "flow/CoinLedger.h"
 #include "flow/PlayerProfile.h"
 #include "frame/Hub.h"
+#include "platform/canvas/Text.h"
+#include "platform/rx/FrameScheduler.h"
 #include "support/pooling/TemplateLibrary.h"
 #include "support/tweeners/TweenTestSupport.h"
-#include "ui/ILabel.h"
 
 namespace lotmerge::uitest {
 
 using tweentest::kEighth;
-
-class FakeLabel : public scene::Component, public UI::ILabel {
-public:
-    const std::string& Text() const override { return text; }
-    void SetText(const std::string& t) override {
-        text = t;
-        ++sets;
-    }
-    std::string text;
-    int sets = 0;
-};
-
-inline const bool registeredLabel = [] {
-    scene::ComponentRegistry::Global().Register<FakeLabel>("UiTest.Label");
-    return true;
-}();
 
 // Counts the raises of a channel of any payload.
 template <typename T>
@@ -62,6 +47,19 @@ protected:
         auto t = scene::Template::FromText(json, path);
         Templates::TemplateLibrary::Global().Put(std::move(path), t);
         return t;
+    }
+    // A frame as the game runs it: the tweener world's, then the main frame clock (delays).
+    void Frame(float dt) {
+        tweentest::TweenWorld::Frame(dt);
+        rx::FrameScheduler::Main().Tick(dt);
+    }
+    void Frames(int n, float dt) {
+        for (int i = 0; i < n; ++i)
+            Frame(dt);
+    }
+    // The text of the Text at `path` below `root`.
+    const std::string& TextAt(scene::SceneObject& root, std::string_view path) {
+        return Get<canvas::Text>(root, path).Value();
     }
     static std::int64_t Balance() { return Profile::PlayerProfile::SoftCurrency(); }
 };
