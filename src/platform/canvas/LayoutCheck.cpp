@@ -1,6 +1,6 @@
 #include "platform/canvas/LayoutCheck.h"
 
-#include <regex>
+#include <optional>
 
 #include <fmt/core.h>
 
@@ -53,15 +53,58 @@ std::string EscapePointer(const std::string& key) {
     return out;
 }
 
+// The parts of a template error's place: "object 'PATH', component #N '...'[, field 'F']".
+// Parsed by hand: std::regex trips a false maybe-uninitialized warning in GCC 12's sanitizer build.
+struct ErrorPlace {
+    std::string path;
+    std::string component;
+    std::optional<std::string> field;
+    std::size_t end = 0;  // just past the place in the message
+};
+
+std::optional<std::string> Quoted(const std::string& text, std::size_t& at) {
+    if (at >= text.size() || text[at] != '\'') return std::nullopt;
+    const std::size_t close = text.find('\'', at + 1);
+    if (close == std::string::npos) return std::nullopt;
+    std::string out = text.substr(at + 1, close - at - 1);
+    at = close + 1;
+    return out;
+}
+
+bool Skip(const std::string& text, std::size_t& at, std::string_view word) {
+    if (text.compare(at, word.size(), word) != 0) return false;
+    at += word.size();
+    return true;
+}
+
+std::optional<ErrorPlace> ParsePlace(const std::string& message) {
+    for (std::size_t start = message.find("object '"); start != std::string::npos;
+         start = message.find("object '", start + 1)) {
+        std::size_t at = start + 7;
+        ErrorPlace place;
+        auto path = Quoted(message, at);
+        if (!path || !Skip(message, at, ", component #")) continue;
+        const std::size_t digits = at;
+        while (at < message.size() && message[at] >= '0' && message[at] <= '9')
+            ++at;
+        if (at == digits) continue;
+        place.component = message.substr(digits, at - digits);
+        if (!Skip(message, at, " ") || !Quoted(message, at)) continue;
+        place.path = *path;
+        if (Skip(message, at, ", field ")) place.field = Quoted(message, at);
+        place.end = at;
+        return place;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string PointerOfTemplateError(const scene::Template& layout, const std::string& message) {
-    static const std::regex place(
-        R"(object '([^']*)', component #(\d+) '[^']*'(, field '([^']*)')?)");
-    std::smatch m;
-    if (!std::regex_search(message, m, place)) return {};
+    const std::optional<ErrorPlace> place = ParsePlace(message);
+    if (!place) return {};
     // The object path starts with the root's own name.
-    std::string path = m[1].str();
+    const std::string& path = place->path;
     const scene::TemplateObject* node = &layout.Root();
     std::string pointer;
     std::size_t slash = path.find('/');
@@ -81,21 +124,21 @@ std::string PointerOfTemplateError(const scene::Template& layout, const std::str
         node = found;
         slash = next;
     }
-    pointer += "/components/" + m[2].str();
-    if (m[4].matched) {
+    pointer += "/components/" + place->component;
+    if (place->field) {
         // "list[2]" is element 2 of the field "list".
-        std::string field = m[4].str();
+        std::string field = *place->field;
         std::string suffix;
-        static const std::regex element(R"(\[(\d+)\])");
         const std::size_t bracket = field.find('[');
-        if (bracket != std::string::npos) {
-            for (std::sregex_iterator
-                     it(field.begin() + static_cast<std::ptrdiff_t>(bracket), field.end(), element),
-                 end;
-                 it != end; ++it)
-                suffix += "/" + (*it)[1].str();
-            field.resize(bracket);
+        for (std::size_t open = bracket; open != std::string::npos;
+             open = field.find('[', open + 1)) {
+            const std::size_t close = field.find(']', open);
+            if (close == std::string::npos) break;
+            const std::string index = field.substr(open + 1, close - open - 1);
+            if (!index.empty() && index.find_first_not_of("0123456789") == std::string::npos)
+                suffix += "/" + index;
         }
+        if (bracket != std::string::npos) field.resize(bracket);
         pointer += "/fields/" + EscapePointer(field) + suffix;
     }
     return pointer;
@@ -114,11 +157,9 @@ std::vector<LayoutProblem> CheckLayout(const scene::Template& layout, const Asse
         const std::string message = e.what();
         std::string pointer = PointerOfTemplateError(layout, message);
         // With the place as a pointer, the message needs only what is wrong there.
-        static const std::regex place(
-            R"(object '[^']*', component #\d+ '[^']*'(, field '[^']*')?: )");
-        std::smatch m;
-        if (!pointer.empty() && std::regex_search(message, m, place))
-            out.push_back({std::move(pointer), m.suffix().str()});
+        const std::optional<ErrorPlace> place = ParsePlace(message);
+        if (!pointer.empty() && place && message.compare(place->end, 2, ": ") == 0)
+            out.push_back({std::move(pointer), message.substr(place->end + 2)});
         else
             out.push_back({std::move(pointer), message});
     }
