@@ -14,6 +14,11 @@ NullAudioBackend& NullBackend() {
 
 IAudioBackend* current = nullptr;
 
+std::map<std::string, int, std::less<>>& Counts() {
+    static std::map<std::string, int, std::less<>> counts;
+    return counts;
+}
+
 }  // namespace
 
 void SetBackend(IAudioBackend* backend) {
@@ -30,6 +35,21 @@ void SetListenerVolume(float volume) {
 
 float ListenerVolume() {
     return Backend().ListenerVolume();
+}
+
+void CountPlay(std::string_view clip) {
+    auto& counts = Counts();
+    auto it = counts.find(clip);
+    if (it == counts.end()) it = counts.emplace(std::string(clip), 0).first;
+    ++it->second;
+}
+
+const std::map<std::string, int, std::less<>>& PlaysPerClip() {
+    return Counts();
+}
+
+void ResetPlayCounts() {
+    Counts().clear();
 }
 
 }  // namespace lotmerge::audio

@@ -1,6 +1,10 @@
 #pragma once
-// The process-wide audio backend (the null backend until the front end or a test sets one)
-// and the engine's global listener volume.
+// The process-wide audio backend (the null backend until the front end or a test sets one),
+// the engine's global listener volume, and how often each clip was started.
+
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "platform/audio/IAudioBackend.h"
 
@@ -13,5 +17,10 @@ IAudioBackend& Backend();
 // Clamped to 0..1.
 void SetListenerVolume(float volume);
 float ListenerVolume();
+
+// Plays started per clip name since the last reset (whether a device heard them or not).
+void CountPlay(std::string_view clip);
+const std::map<std::string, int, std::less<>>& PlaysPerClip();
+void ResetPlayCounts();
 
 }  // namespace lotmerge::audio

@@ -9,6 +9,11 @@ class NullAudioBackend final : public IAudioBackend {
 public:
     void SetListenerVolume(float volume) override { _volume = volume; }
     float ListenerVolume() const override { return _volume; }
+    VoiceId Play(const Clip&, const PlayParams&) override { return 0; }
+    bool IsPlaying(VoiceId) const override { return false; }
+    void SetVolume(VoiceId, float) override {}
+    void SetPitch(VoiceId, float) override {}
+    void Stop(VoiceId) override {}
 
 private:
     float _volume = 1.0f;

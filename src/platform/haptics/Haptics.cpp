@@ -11,6 +11,7 @@ NullHaptics& NullBackend() {
 }
 
 IHaptics* current = nullptr;
+int pulses = 0;
 
 }  // namespace
 
@@ -20,6 +21,21 @@ void SetBackend(IHaptics* backend) {
 
 IHaptics& Backend() {
     return current ? *current : NullBackend();
+}
+
+void MediumImpact() {
+    IHaptics& backend = Backend();
+    if (backend.IsDisabled()) return;
+    ++pulses;
+    backend.MediumImpact();
+}
+
+int Pulses() {
+    return pulses;
+}
+
+void ResetPulses() {
+    pulses = 0;
 }
 
 }  // namespace lotmerge::haptics
