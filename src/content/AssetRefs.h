@@ -11,6 +11,9 @@
 namespace lotmerge::scene {
 class Template;
 }
+namespace lotmerge::Audio {
+class AudioEvent;
+}
 
 namespace lotmerge::Content {
 
@@ -23,12 +26,15 @@ struct TemplateRef {
     friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.Path == b.Path; }
 };
 
-// A sound event: the file "audio/<Path>.json" of the content folder.
+// A sound event: the file "audio/<Path>.json" of the content folder, read by the loader.
 struct AudioEventRef {
     std::string Path;
+    std::shared_ptr<const Audio::AudioEvent> Asset;  // null when none
 
     bool IsNone() const { return Path.empty(); }
-    friend bool operator==(const AudioEventRef&, const AudioEventRef&) = default;
+    friend bool operator==(const AudioEventRef& a, const AudioEventRef& b) {
+        return a.Path == b.Path;
+    }
 };
 
 // Bytes authored as a file of their own (a baked navigation graph): "<Path>" in the content folder.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/AllRecordsLookup.h"
+#include "content/audio/AudioEvent.h"
 #include "content/records/BuildingData.h"
 #include "content/records/CarData.h"
 #include "content/records/LevelData.h"
@@ -26,6 +27,9 @@
 #include "content/tiering/TieredEntityTable.h"
 
 namespace lotmerge::Content {
+
+// Records loaded by resource path live under this folder ("resources/<path>.json").
+inline constexpr std::string_view kResourcesFolder = "resources";
 
 class ContentSet {
 public:
@@ -66,6 +70,8 @@ public:
     }
     const RuntimeSettings::FXSettings& FXSettings() const { return *_fxSettings; }
     const RuntimeSettings::SFXSettings& SFXSettings() const { return *_sfxSettings; }
+    // The music settings record at its resource path; null when the content has none.
+    const Audio::MusicSettings* MusicSettings() const { return _musicSettings.get(); }
 
     // Every identified record in load order: the items of the game's record lookup.
     AllRecordsLookup& AllRecords() { return _allRecords; }
@@ -97,6 +103,7 @@ private:
     std::unique_ptr<RuntimeSettings::MonetizationSettings> _monetizationSettings;
     std::unique_ptr<RuntimeSettings::FXSettings> _fxSettings;
     std::unique_ptr<RuntimeSettings::SFXSettings> _sfxSettings;
+    std::unique_ptr<Audio::MusicSettings> _musicSettings;
     AllRecordsLookup _allRecords;
     std::unordered_map<std::string, ContentRecord*> _byId;
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "content/audio/AudioEvent.h"
 #include "content/loading/ContentValidator.h"
 #include "content/loading/DirectorySource.h"
 #include "content/loading/Json.h"
@@ -15,52 +16,6 @@
 #include "content/loading/RecordReader.h"
 
 namespace lotmerge::Content {
-
-namespace {
-
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// nlohmann's text after its "[json.exception...] parse error at line L, column C: " prefix.
-std::string ParseErrorText(const std::string& what) {
-    const std::size_t at = what.find("parse error");
-    if (at == std::string::npos) return what;
-    const std::size_t colon = what.find(": ", at);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-// Reads and parses one file; reports what is wrong and returns nothing when it is unusable.
-std::optional<Json> ParseFile(LoadContext& context, const std::string& file) {
-    const Origin top{file, ""};
-    std::optional<std::string> text = context.Source().Read(file);
-    if (!text) {
-        context.Error(top, "cannot read the file");
-        return std::nullopt;
-    }
-    std::string_view body = *text;
-    if (body.starts_with(kBom)) body.remove_prefix(kBom.size());
-    try {
-        Json root = Json::parse(body, nullptr, true, true);
-        JsonPositions positions = JsonPositions::Scan(body);
-        for (const auto& dup : positions.DuplicateKeys()) {
-            context.Report().Error(context.Source().DisplayPath(file), dup.Pointer, dup.Position,
-                                   "this key is given twice in one object; only the later value "
-                                   "counts");
-        }
-        context.SetPositions(file, std::move(positions));
-        return root;
-    } catch (const Json::parse_error& e) {
-        const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        context.Report().Error(context.Source().DisplayPath(file), "",
-                               JsonPositions::PositionOfOffset(body, offset),
-                               "malformed JSON: " + ParseErrorText(e.what()));
-    } catch (const Json::exception& e) {
-        context.Report().Error(context.Source().DisplayPath(file), "", {},
-                               "malformed JSON: " + ParseErrorText(e.what()));
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 LoadResult ContentLoader::Load(const ContentSource& source) {
     LoadResult result{std::make_unique<ContentSet>(), {}, {}};
@@ -91,15 +46,20 @@ LoadResult ContentLoader::Load(const ContentSource& source) {
             context.Error({file, ""}, "missing settings file");
             continue;
         }
-        if (std::optional<Json> root = ParseFile(context, file)) (reader.*read)(file, *root);
+        if (std::optional<Json> root = context.ParseFile(file)) (reader.*read)(file, *root);
     }
 
     const std::vector<std::string> recordFiles = source.ListJson("records");
     if (recordFiles.empty()) context.Error({"records", ""}, "no record files (records/*.json)");
     for (const std::string& file : recordFiles) {
-        if (std::optional<Json> root = ParseFile(context, file))
-            reader.ReadRecordsFile(file, *root);
+        if (std::optional<Json> root = context.ParseFile(file)) reader.ReadRecordsFile(file, *root);
     }
+
+    // Music has a record of its own, loaded by resource path (optional: without it the
+    // scene's music player has nothing to play, which the scene check reports).
+    const std::string music =
+        std::string(kResourcesFolder) + "/" + Audio::MusicSettings::ResourcePath + ".json";
+    if (source.Exists(music)) result.Records->_musicSettings = context.LoadMusicSettings(music);
 
     context.ResolveAll();
     reader.Finish();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,12 +13,20 @@
 #include "content/ContentRecord.h"
 #include "content/loading/ContentSource.h"
 #include "content/loading/Diagnostics.h"
+#include "content/loading/Json.h"
 #include "content/loading/JsonPositions.h"
 #include "content/loading/RecordKind.h"
 
 namespace lotmerge::scene {
 class Template;
 }
+namespace lotmerge::audio {
+struct Clip;
+}
+namespace lotmerge::Audio {
+class AudioEvent;
+class MusicSettings;
+}  // namespace lotmerge::Audio
 
 namespace lotmerge::Content {
 
@@ -67,6 +76,15 @@ public:
     // The template in this file of the content folder, read once; null (and the fault
     // reported once, at the template's file) when it cannot be read or built.
     std::shared_ptr<const scene::Template> LoadTemplate(const std::string& file);
+    // The same for a sound event ("audio/<path>.json") with its clips, and for one WAV clip.
+    std::shared_ptr<const Audio::AudioEvent> LoadAudioEvent(const std::string& file);
+    std::shared_ptr<const audio::Clip> LoadClip(const std::string& file, const Origin& namedAt);
+    // The music settings record at its resource path; null (and reported) when unusable.
+    std::unique_ptr<Audio::MusicSettings> LoadMusicSettings(const std::string& file);
+
+    // Reads and parses one content file (comments allowed); reports what is wrong and returns
+    // nothing when it is unusable.
+    std::optional<Json> ParseFile(const std::string& file);
 
     // A reference by id to a record of one of the given kinds, resolved by ResolveAll.
     void Refer(std::string id, KindMask kinds, Origin at, Assign assign);
@@ -89,6 +107,8 @@ private:
     std::unordered_map<const ContentRecord*, Origin> _origins;
     std::vector<Reference> _references;
     std::unordered_map<std::string, std::shared_ptr<const scene::Template>> _templates;
+    std::unordered_map<std::string, std::shared_ptr<const Audio::AudioEvent>> _audioEvents;
+    std::unordered_map<std::string, std::shared_ptr<const audio::Clip>> _clips;
 };
 
 // Levenshtein distance, for "did you mean" hints.

@@ -315,7 +315,12 @@ void ObjectReader::AudioEvent(std::string_view key, AudioEventRef& out) {
                                _context.Source().DisplayPath(file)));
         return;
     }
+    out.Asset = _context.LoadAudioEvent(file);
     out.Path = std::move(path);
+}
+
+bool ObjectReader::IsContentPath(std::string_view path) {
+    return IsSafeRelativePath(path);
 }
 
 void ObjectReader::Data(std::string_view key, DataAsset& out) {

@@ -17,6 +17,7 @@
 #include "content/AssetRefs.h"
 #include "content/loading/Json.h"
 #include "content/loading/LoadContext.h"
+#include "platform/audio/Clip.h"
 
 namespace lotmerge::Content {
 
@@ -55,6 +56,10 @@ public:
 
     void Template(std::string_view key, TemplateRef& out);
     void AudioEvent(std::string_view key, AudioEventRef& out);
+    // A list of WAV clips by path under audio/, each read now; unusable ones are reported.
+    void Clips(std::string_view key, std::vector<std::shared_ptr<const audio::Clip>>& out);
+    // Relative, '/'-separated, without "." or ".." steps.
+    static bool IsContentPath(std::string_view path);
     // A file inside the content folder whose bytes are read now.
     void Data(std::string_view key, DataAsset& out);
 

@@ -368,7 +368,17 @@ void RecordReader::ReadSFXSettings(const std::string& file, const Json& root) {
 }
 
 void RecordReader::ReadFXSettings(const std::string& file, const Json& root) {
-    ReadSettingsObject(file, root, [](ObjectReader&) {});
+    auto& s = *_content._fxSettings;
+    ReadSettingsObject(file, root, [&](ObjectReader& in) {
+        in.Template("purchaseVFX", s._purchaseVFX);
+        in.Template("coinLandedVFX", s._coinLandedVFX);
+        in.Vec3("coinSparkleAt", s._coinSparkleAt);
+        if (s._coinSparkleAt.x < 0 || s._coinSparkleAt.x > 1 || s._coinSparkleAt.y < 0 ||
+            s._coinSparkleAt.y > 1 || s._coinSparkleAt.z <= 0)
+            in.Error("coinSparkleAt",
+                     "expected [x, y, depth]: a screen point 0..1 from the bottom-left corner "
+                     "and a depth in front of the camera above 0");
+    });
 }
 
 void RecordReader::ReadMonetizationSettings(const std::string& file, const Json& root) {

@@ -32,7 +32,7 @@ bool BuildingData::ApplyMergeFor(Merging::MergeTarget& mergeFrom,
     source->RemoveMergedBuilding();
     Profile::PlayerProfile::SetBuildingData(source->CustomId(), BuildingSaveData::Invalid());
 
-    Hub::RequestVFX.OnNext({_mergeVFX.Asset.get(), mergeTarget.Position()});
+    Hub::RequestVFX.OnNext({_mergeVFX.Asset, mergeTarget.Position()});
     Hub::RefreshBuildingSpots.OnNext(rx::Unit{});
     Hub::MergedBuilding.OnNext(this);
     return true;

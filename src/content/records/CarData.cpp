@@ -22,7 +22,7 @@ bool CarData::ApplyMergeFor(Merging::MergeTarget&, Merging::MergeTarget& mergeTa
     mergeTarget.ReplaceModelWith(_modelTemplate.Asset);
     mergeTarget.SetupData(*this);
     mergeTarget.DoScaleAnim();
-    Hub::RequestVFX.OnNext({_mergeVFX.Asset.get(), mergeTarget.Position()});
+    Hub::RequestVFX.OnNext({_mergeVFX.Asset, mergeTarget.Position()});
     Hub::MergedCar.OnNext(this);
     return true;
 }

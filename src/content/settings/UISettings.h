@@ -28,7 +28,7 @@ private:
     friend class Content::RecordReader;
 
     Content::TemplateRef _rewardTemplate;
-    float _tutorialScrollDuration = 1.0f;  // [Units: s] [Limit: >0] one pass of the hint
+    float _tutorialScrollDuration = 1.0f;
 };
 
 }  // namespace lotmerge::RuntimeSettings
