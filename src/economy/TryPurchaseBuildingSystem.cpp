@@ -4,6 +4,8 @@
 
 #include "content/lookup/RecordLookupExt.h"
 #include "content/records/BuildingData.h"
+#include "content/settings/FXSettings.h"
+#include "content/settings/Settings.h"
 #include "content/tiering/EntityTier.h"
 #include "economy/BuildingSpot.h"
 #include "economy/UpdateBuildingSpotSystem.h"
@@ -86,6 +88,10 @@ void TryPurchaseBuildingSystem::OnUpdate() {
         }
         PlayerProfile::SetSoftCurrency(currency - price);
         Profile::CoinLedger::Spend(price);
+        if (const auto* fx = RuntimeSettings::Settings::FXSettings();
+            fx && !fx->PurchaseVFX().IsNone())
+            SignalsFramework::Hub::RequestVFX.OnNext(
+                {fx->PurchaseVFX().Asset, spot->GetTransform().Position()});
         PurchaseBuildingAt(spotId, choice);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "frame/ContentForward.h"
@@ -33,7 +34,7 @@ struct RewardHitData {
 
 // An effect to play: its template and the world position to play it at.
 struct FXSpawnData {
-    const scene::Template* Template = nullptr;
+    std::shared_ptr<const scene::Template> Template;
     glm::vec3 Position{0.0f};
 };
 

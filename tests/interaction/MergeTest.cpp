@@ -80,7 +80,8 @@ TEST_F(MergeTest, EqualCarsMergeIntoTheNextTierWhileTheFingerIsDown) {
     const std::vector<std::string> expected = {"RequestVFX", "MergedCar car_b"};
     EXPECT_EQ(events.log, expected);
     ASSERT_EQ(events.effects.size(), 1u);
-    EXPECT_EQ(events.effects[0].Template, w.Record<Cars::CarData>("car_b").MergeVFX().Asset.get());
+    EXPECT_EQ(events.effects[0].Template.get(),
+              w.Record<Cars::CarData>("car_b").MergeVFX().Asset.get());
     EXPECT_EQ(events.effects[0].Position, partner.Position());
     // The partner became the next tier in place: model, pulse, and (next frame) its data.
     EXPECT_NE(partner.Model(), oldModel);
@@ -231,7 +232,7 @@ TEST_F(BuildingMergeTest, TwoBuildingsOfAKindBecomeOneALevelHigherAndTheHeldOnes
                                                "MergedBuilding kiosk"};
     EXPECT_EQ(events.log, expected);
     ASSERT_EQ(events.effects.size(), 1u);
-    EXPECT_EQ(events.effects[0].Template,
+    EXPECT_EQ(events.effects[0].Template.get(),
               w.Record<Buildings::BuildingData>("kiosk").MergeVFX().Asset.get());
     // 0 and 2 give 3, the kind's top level.
     EXPECT_EQ(Saved(2).UpgradeLevel, 3);

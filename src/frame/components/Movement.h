@@ -8,22 +8,22 @@
 
 namespace lotmerge::Movement {
 
-// Current travel speed, world units per second.
+// Current travel speed.
 struct MoveSpeed {
     float Value = 0.0f;
 };
 
-// The car's speed while driving along its line, world units per second.
+// The car's speed while driving along its line.
 struct LineMoveSpeed {
     float Value = 0.0f;
 };
 
-// The car's speed while driving to a parking spot, world units per second.
+// The car's speed while driving to a parking spot.
 struct ParkingMoveSpeed {
     float Value = 0.0f;
 };
 
-// Turning rate used when turning towards the travel direction, radians per second.
+// Turning rate used when turning towards the travel direction.
 struct RotationSpeed {
     float Value = 0.0f;
 };

@@ -4,6 +4,7 @@
 // those that report themselves available.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "support/pooling/GenericPooler.h"
@@ -13,6 +14,10 @@ namespace lotmerge::Pooling {
 class AutoPooler final : public GenericPooler {
 public:
     float MoveBackToPoolEachX = 5.0f;  // seconds between sweeps
+    // The pooled audio player that sounds play on (authored "audioObjectTemplate"), and how
+    // many of them may be in use at once (authored "audioObjectLimit", 1..256).
+    std::shared_ptr<const scene::Template> AudioObjectTemplate;
+    int AudioObjectLimit = 16;
 
     // One fixed physics step (the engine's fixed-update phase calls this).
     void FixedStep(float fixedDeltaTime);

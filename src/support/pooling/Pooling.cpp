@@ -188,6 +188,15 @@ std::map<std::string, std::size_t> GenericPooler::InUseByTemplate() const {
 
 void AutoPooler::ReadFields(scene::FieldReader& fields) {
     fields.Read("moveBackToPoolEachX", MoveBackToPoolEachX);
+    std::string audioObject;
+    if (fields.Read("audioObjectTemplate", audioObject)) {
+        AudioObjectTemplate = Templates::TemplateLibrary::Global().Get(audioObject);
+        if (!AudioObjectTemplate)
+            fields.Fail("audioObjectTemplate", "names a template that cannot be loaded");
+    }
+    fields.Read("audioObjectLimit", AudioObjectLimit);
+    if (AudioObjectLimit < 1 || AudioObjectLimit > 256)
+        fields.Fail("audioObjectLimit", "must be 1..256");
 }
 
 void AutoPooler::Start() {
