@@ -12,8 +12,8 @@
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/QuitSignals.h"
-#include "app/devices/LoggedHaptics.h"
 #include "app/devices/MixerAudioBackend.h"
+#include "app/devices/RumbleHaptics.h"
 #include "app/overlay/DevOverlay.h"
 #include "app/render/Gl.h"
 #include "app/render/GlWindow.h"
@@ -50,7 +50,7 @@ public:
 
 private:
     MixerAudioBackend _audio;
-    LoggedHaptics _haptics;
+    RumbleHaptics _haptics;
 };
 
 class DesktopLoop {

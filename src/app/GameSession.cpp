@@ -4,14 +4,18 @@
 
 #include "economy/RewardDetectionSystem.h"
 #include "economy/VisitorSpawningSystem.h"
+#include "feedback/FXSystem.h"
 #include "flow/CoinLedger.h"
 #include "flow/PlayerProfile.h"
 #include "frame/CustomBootstrap.h"
 #include "frame/Hub.h"
+#include "platform/audio/Audio.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Time.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
@@ -34,6 +38,9 @@ GameSession::~GameSession() {
 bool GameSession::Start() {
     if (_running || _stopped) return _running;
     random::Seed(_options.seed);
+    particles::SeedEffects(_options.seed);
+    audio::ResetPlayCounts();
+    haptics::ResetPulses();
     if (!_options.dataDir.empty()) storage::DataFolder::SetOverride(_options.dataDir);
     std::string why;
     switch (_dataLock.Acquire(storage::DataFolder::Path(), why)) {
@@ -147,7 +154,12 @@ RunProgress GameSession::Snapshot() const {
     if (ecs::World* world = World()) {
         p.entities = world->EntityManager().EntityCount();
         p.gameSeconds = world->Time().ElapsedTime;
+        if (const auto* fx = world->GetExistingSystem<FX::FXSystem>())
+            p.effects = fx->EffectsPlayed();
     }
+    for (const auto& [clip, plays] : audio::PlaysPerClip())
+        p.sounds[clip] = plays;
+    p.vibrations = haptics::Pulses();
     if (const scene::Scene* scene = Scene())
         for (const Pooling::GenericPooler* pooler :
              scene->FindObjectsOfType<Pooling::GenericPooler>(true))

@@ -63,6 +63,9 @@ struct RunProgress {
     std::size_t entities = 0;                      // live
     double gameSeconds = 0.0;                      // world time
     std::map<std::string, std::size_t> poolInUse;  // pooled instances in use per template
+    std::map<std::string, int> sounds;             // plays started per clip
+    std::map<std::string, int> effects;            // effects started per template
+    int vibrations = 0;                            // pulses delivered
 };
 
 class GameSession {

@@ -4,6 +4,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "app/render/SceneDrawList.h"
+#include "app/render/SceneParticles.h"
 #include "platform/render/Render.h"
 
 namespace lotmerge::app {
@@ -20,11 +21,15 @@ gfx::Camera DefaultLotCamera() {
 
 void BuildGameView(const scene::Scene* scene, gfx::DrawList& list) {
     list.primitives.clear();
+    list.particles.clear();
     list.camera = DefaultLotCamera();
     list.light = gfx::DirectionalLight{};
     list.clearColour = gfx::DrawList{}.clearColour;
     if (const render::Camera* camera = render::Camera::Main()) gfx::UseSceneCamera(*camera, list);
-    if (scene) gfx::AddSceneRenderers(*scene, list);
+    if (scene) {
+        gfx::AddSceneRenderers(*scene, list);
+        gfx::AddSceneParticles(*scene, list);
+    }
 }
 
 }  // namespace lotmerge::app

@@ -15,7 +15,11 @@
 #include "app/render/Screenshot.h"
 #include "app/report/RunReport.h"
 #include "app/report/WorldChecksums.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/ecs/World.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/haptics/RecordingHaptics.h"
 #include "platform/input/Screen.h"
 
 namespace lotmerge::app {
@@ -46,6 +50,26 @@ std::unique_ptr<OffscreenRendering> OpenOffscreen(glm::ivec2 size, std::string& 
     return offscreen;
 }
 
+// A headless run hears and feels nothing, but its sounds play out on the game clock, so audio
+// players finish and return to their pool as they would on a device.
+class RecordingDevices {
+public:
+    RecordingDevices() {
+        audio::SetBackend(&_audio);
+        haptics::SetBackend(&_haptics);
+    }
+    ~RecordingDevices() {
+        audio::SetBackend(nullptr);
+        haptics::SetBackend(nullptr);
+    }
+    RecordingDevices(const RecordingDevices&) = delete;
+    RecordingDevices& operator=(const RecordingDevices&) = delete;
+
+private:
+    audio::RecordingAudioBackend _audio;
+    haptics::RecordingHaptics _haptics;
+};
+
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
@@ -67,6 +91,7 @@ int RunHeadless(const RunOptions& options) {
         }
     }
 
+    const RecordingDevices devices;
     GameSession session(options);
     if (!session.Start()) {
         std::fprintf(stderr, "lotmerge: %s\n", session.StartupFailure().c_str());

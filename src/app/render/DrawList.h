@@ -20,6 +20,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "app/render/ParticleQuads.h"
 #include "platform/input/ScreenRay.h"
 
 namespace lotmerge::app::gfx {
@@ -58,6 +59,8 @@ struct DrawList {
     DirectionalLight light;
     glm::vec4 clearColour{0.53f, 0.72f, 0.47f, 1.0f};
     std::vector<Primitive> primitives;
+    // Drawn after the primitives, blended, without writing depth.
+    std::vector<ParticleQuad> particles;
 
     void Add(PrimitiveKind kind, const glm::mat4& world, glm::vec4 colour) {
         primitives.push_back({kind, world, colour});

@@ -11,6 +11,7 @@
 
 #include "app/render/CameraMatrices.h"
 #include "app/render/Meshes.h"
+#include "app/render/Shaders.h"
 
 namespace lotmerge::app::gfx {
 
@@ -53,47 +54,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(fmt::format("shader does not compile: {}", log));
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = 0;
-    try {
-        fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(fmt::format("shader program does not link: {}", log));
-    }
-    return program;
-}
-
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -101,7 +61,7 @@ const void* Offset(std::size_t bytes) {
 }  // namespace
 
 Renderer::Renderer() {
-    _program = Link(kVertexShader, kFragmentShader);
+    _program = LinkProgram(kVertexShader, kFragmentShader);
     _viewProjection = glGetUniformLocation(_program, "uViewProjection");
     _lightDirection = glGetUniformLocation(_program, "uTowardsLight");
     _lightColour = glGetUniformLocation(_program, "uLightColour");
@@ -159,7 +119,10 @@ void Renderer::Render(const DrawList& list, const ViewRect& view) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     _lastCount = list.primitives.size();
-    if (list.primitives.empty()) return;
+    if (list.primitives.empty()) {
+        _particles.Render(list, view);
+        return;
+    }
 
     // Instances grouped by kind, in list order within a kind.
     std::array<std::size_t, kPrimitiveKindCount> counts{};
@@ -229,6 +192,7 @@ void Renderer::Render(const DrawList& list, const ViewRect& view) {
     glUseProgram(0);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
+    _particles.Render(list, view);
 }
 
 }  // namespace lotmerge::app::gfx

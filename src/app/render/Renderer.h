@@ -1,7 +1,7 @@
 #pragma once
 // Draws a DrawList with OpenGL: one instanced draw per primitive kind, Lambert lighting from
-// the list's directional light plus an ambient share. Needs a current GL 3.3 core (or ES 3.0)
-// context for its whole life.
+// the list's directional light plus an ambient share, then the list's particles. Needs a current
+// GL 3.3 core (or ES 3.0) context for its whole life.
 
 #include <array>
 #include <cstddef>
@@ -9,6 +9,7 @@
 
 #include "app/render/DrawList.h"
 #include "app/render/Gl.h"
+#include "app/render/ParticleRenderer.h"
 
 namespace lotmerge::app::gfx {
 
@@ -53,6 +54,7 @@ private:
     std::array<Mesh, kPrimitiveKindCount> _meshes{};
     std::vector<float> _staging;
     std::size_t _lastCount = 0;
+    ParticleRenderer _particles;
 };
 
 }  // namespace lotmerge::app::gfx

@@ -44,6 +44,15 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
         pools[name] = count;
     report["pool_in_use"] = std::move(pools);
     report["hub_events"] = std::move(hub);
+    nlohmann::ordered_json sounds = nlohmann::ordered_json::object();
+    for (const auto& [clip, plays] : progress.sounds)
+        sounds[clip] = plays;
+    report["sounds"] = std::move(sounds);
+    report["vibrations"] = progress.vibrations;
+    nlohmann::ordered_json effects = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : progress.effects)
+        effects[name] = count;
+    report["effects"] = std::move(effects);
 
     const TickStatistics::Summary ticks = session.Ticks().Summarise();
     report["tick_us"] = {{"median", ticks.median}, {"p99", ticks.p99}, {"max", ticks.max}};
