@@ -15,6 +15,7 @@
 #include "app/devices/MixerAudioBackend.h"
 #include "app/devices/RumbleHaptics.h"
 #include "app/overlay/DevOverlay.h"
+#include "app/render/CanvasRenderer.h"
 #include "app/render/Gl.h"
 #include "app/render/GlWindow.h"
 #include "app/render/Letterbox.h"
@@ -73,6 +74,7 @@ private:
     const RunOptions& _options;
     gfx::GlWindow& _window;
     gfx::Renderer& _renderer;
+    gfx::CanvasRenderer _canvasRenderer;
     DevOverlay _overlay;
     GameSession _session;
     gfx::DrawList _view;
@@ -164,13 +166,14 @@ void DesktopLoop::DrawFrame(double frameMicros) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     _renderer.Render(_view, _viewRect);
+    _canvasRenderer.Draw(_viewRect);
 
     const int frameIndex = _session.FramesRun() - 1;
     if (!_options.screenshotPath.empty() &&
         frameIndex == _options.screenshotFrame.value_or(_options.FrameLimit().value_or(0) - 1)) {
         std::string error;
         if (!gfx::TakeScreenshot(_renderer, _view, input::Screen::kDefaultSize,
-                                 _options.screenshotPath, error)) {
+                                 _options.screenshotPath, error, &_canvasRenderer)) {
             std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
             _status = 1;
         }

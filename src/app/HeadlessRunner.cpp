@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/QuitSignals.h"
+#include "app/render/CanvasRenderer.h"
 #include "app/render/GlWindow.h"
 #include "app/render/Renderer.h"
 #include "app/render/Screenshot.h"
@@ -30,6 +31,7 @@ namespace {
 struct OffscreenRendering {
     std::unique_ptr<gfx::GlWindow> window;
     std::unique_ptr<gfx::Renderer> renderer;
+    std::unique_ptr<gfx::CanvasRenderer> canvas;
 };
 
 std::unique_ptr<OffscreenRendering> OpenOffscreen(glm::ivec2 size, std::string& error) {
@@ -43,6 +45,7 @@ std::unique_ptr<OffscreenRendering> OpenOffscreen(glm::ivec2 size, std::string& 
     if (!offscreen->window) return nullptr;
     try {
         offscreen->renderer = std::make_unique<gfx::Renderer>();
+        offscreen->canvas = std::make_unique<gfx::CanvasRenderer>();
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
@@ -117,7 +120,7 @@ int RunHeadless(const RunOptions& options) {
             BuildGameView(session.Scene(), view);
             std::string error;
             if (!gfx::TakeScreenshot(*offscreen->renderer, view, screen, options.screenshotPath,
-                                     error)) {
+                                     error, offscreen->canvas.get())) {
                 std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
                 status = 1;
             }

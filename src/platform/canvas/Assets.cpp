@@ -72,7 +72,7 @@ std::size_t Assets::GlyphKeyHash::operator()(const GlyphKey& k) const {
     return h * 0x9E3779B97F4A7C15ull;
 }
 
-Assets::Assets(int atlasSize) : _atlas(atlasSize) {}
+Assets::Assets(int atlasSize) : _atlas(atlasSize), _id(++_nextId) {}
 Assets::~Assets() {
     if (_current == this) _current = nullptr;
 }

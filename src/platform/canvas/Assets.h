@@ -94,6 +94,8 @@ public:
     // The assets the canvases of this process draw with (nullptr when none are loaded); the
     // composition root sets it. Canvases without their own assets use it.
     static Assets* Current() { return _current; }
+    // Unique among all assets of the process, never reused (never 0).
+    std::uint64_t Id() const { return _id; }
     static void SetCurrent(Assets* assets) { _current = assets; }
 
     // Reads a manifest and everything it names; returns every problem (empty when clean).
@@ -148,6 +150,8 @@ private:
     Atlas _atlas;
     std::optional<Atlas::MarkState> _glyphMark;  // where glyphs begin (after the sprites)
     std::uint64_t _glyphEpoch = 1;
+    std::uint64_t _id;
+    static inline std::uint64_t _nextId = 0;
     static inline Assets* _current = nullptr;
 };
 

@@ -74,6 +74,8 @@ public:
     // The view in pixels; input::Screen::Size() unless set (tests, offscreen targets).
     glm::ivec2 ViewSize() const;
     void SetViewSize(glm::ivec2 size);
+    // The size set by SetViewSize; (0, 0) while the canvas follows the screen.
+    glm::ivec2 ViewSizeOverride() const { return _viewSize; }
     void UseScreenSize() { SetViewSize(glm::ivec2(0)); }
     // View pixels per canvas unit.
     float ScaleFactor() const;
