@@ -5,6 +5,7 @@
 #include "content/lookup/RecordLookupExt.h"
 #include "content/records/BuildingData.h"
 #include "economy/Building.h"
+#include "economy/BuildingUpgradeLevel.h"
 #include "flow/PlayerProfile.h"
 #include "frame/Components.h"
 #include "platform/log/Log.h"
@@ -50,6 +51,8 @@ void BuildingSpot::SetUpgradeLevel(std::int32_t level) {
     PlayerProfile::SetBuildingData(CustomId(), record);
     EntitiesExt::EntityBehaviour* bridge = Bridge();
     if (bridge && bridge->IsInitialized()) bridge->AddSet(UpgradeData{level});
+    if (BuildingUpgradeLevel* display = _buildingUpgradeLevel.Get())
+        display->SetUpgradeLevel(level);
 }
 
 bool BuildingSpot::ResolveUnknownKind(BuildingSaveData& record) {
@@ -114,11 +117,17 @@ void BuildingSpot::SetupBuilding(const BuildingSaveData& record,
     building->Initialize(*data, *this);
     building->SetPositionRotation(TargetPosition(), TargetRotation());
     building->SetupModel();
+    // Read at full size: the appear animation starts from a tiny building.
+    const glm::vec3 entrance = building->EntrancePosition();
     if (record.PlaySpawnAnim) building->PlaySpawnAnim();
+    if (BuildingUpgradeLevel* display = _buildingUpgradeLevel.Get()) {
+        display->SetUpgradeLevel(record.UpgradeLevel);
+        display->Follow(building->Entity(), _upgradeLevelsOffset);
+    }
 
     if (!live) return;
     bridge->AddSet(UpgradeData{record.UpgradeLevel});
-    bridge->AddSet(BuildingEntranceData{building->EntrancePosition()});
+    bridge->AddSet(BuildingEntranceData{entrance});
     const ecs::Entity buildingEntity = building->Entity();
     bridge->AddSet(Occupied{buildingEntity});
     if (!buildingEntity.IsNull())
@@ -140,6 +149,7 @@ void BuildingSpot::SetLockedState(const BuildingSaveData& record) {
     Show(_lockedState, true);
     Show(_nonPurchasableState, !record.CanBePurchased);
     Show(_purchasableState, record.CanBePurchased);
+    if (BuildingUpgradeLevel* display = _buildingUpgradeLevel.Get()) display->Toggle(false);
 }
 
 void BuildingSpot::UpdatePriceText(std::int32_t price) {
@@ -200,6 +210,8 @@ void BuildingSpot::ReadFields(scene::FieldReader& fields) {
     fields.Read("nonPurchasableState", _nonPurchasableState);
     fields.Read("purchasableState", _purchasableState);
     fields.Read("forSaleFromStart", _forSaleFromStart);
+    fields.Read("buildingUpgradeLevel", _buildingUpgradeLevel);
+    fields.Read("upgradeLevelsOffset", _upgradeLevelsOffset);
 }
 
 }  // namespace lotmerge::Buildings
