@@ -20,6 +20,11 @@ glm::vec3 Building::EntrancePosition() const {
     return Position();
 }
 
+void Building::SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& buffer) {
+    MergeBehaviour::SetupEntity(entity, buffer);
+    if (EntitiesExt::EntityBehaviour* bridge = Bridge()) bridge->Add(this);
+}
+
 void Building::Initialize(const BuildingData& data, BuildingSpot& spot) {
     _data = &data;
     _spot = spot;

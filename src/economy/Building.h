@@ -39,6 +39,10 @@ public:
     // From nothing to the full building: the pulse is stopped, the appear animation restarts.
     void PlaySpawnAnim();
 
+    // Attaches itself to its entity as a Building too, beside its merge behaviour, so systems
+    // can tell buildings from cars.
+    void SetupEntity(ecs::Entity entity, ecs::EntityCommandBuffer& buffer) override;
+
     // A building taken from the pool stands at full size unless it plays its appear animation.
     void Commission() override;
 

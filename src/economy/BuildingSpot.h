@@ -12,9 +12,10 @@
 //
 // Authored fields: "targetTransform" (where the building stands; default: this object),
 // "entityBehaviour" (default: the one on this object), "lockedState", "nonPurchasableState",
-// "purchasableState" (paths to the state objects, each may be null), "forSaleFromStart"
-// (bool, default false: a spot the profile has no record of starts for sale instead of
-// locked, so a fresh player has somewhere to build), "customId".
+// "purchasableState" (paths to the state objects, each may be null), "buildingUpgradeLevel"
+// (path to the level display, or null), "upgradeLevelsOffset" (the display's offset from the
+// building, default [0, 4, 0]), "forSaleFromStart" (bool, default false: a spot the profile
+// has no record of starts for sale instead of locked; the shipped maps use none), "customId".
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,7 @@ namespace lotmerge::Buildings {
 
 class Building;
 class BuildingData;
+class BuildingUpgradeLevel;
 
 class BuildingSpot : public Levels::MapElement, public EntitiesExt::IEntitySupplier {
 public:
@@ -44,6 +46,8 @@ public:
     Buildings::Building* Building() const { return _building.Get(); }
     void SetBuilding(Buildings::Building* building);
     bool HasBuilding() const { return _building.Get() != nullptr; }
+    // The level display, or null.
+    BuildingUpgradeLevel* UpgradeLevelDisplay() const { return _buildingUpgradeLevel.Get(); }
     // The record the spot shows now.
     const BuildingSaveData& Data() const { return _data; }
     // A spot without a saved record starts for sale (else locked).
@@ -92,6 +96,8 @@ private:
     scene::Ref<scene::SceneObject> _nonPurchasableState;
     scene::Ref<scene::SceneObject> _purchasableState;
     std::string _purchaseText;
+    scene::Ref<BuildingUpgradeLevel> _buildingUpgradeLevel;
+    glm::vec3 _upgradeLevelsOffset{0.0f, 4.0f, 0.0f};
     bool _forSaleFromStart = false;
     scene::Ref<Buildings::Building> _building;
     BuildingSaveData _data = BuildingSaveData::Invalid();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/Building.h"
 #include "economy/RewardDetectionSystem.h"
 #include "flow/ConditionsWorld.h"
 #include "flow/PlayerProfile.h"
@@ -86,29 +87,34 @@ TEST(LevelConditionsTest, WinningTheLevelWritesTheProfileBeforeItIsAnnounced) {
     EXPECT_EQ(w.dayComplete, 0);
 }
 
-// A full, still lot wins unless two parked cars could still merge or a car is on its way.
+// A full, still lot wins unless two parked cars could still merge or a car is on its way;
+// buildings that could merge do not count.
 TEST(LevelConditionsTest, AFullLotWinsOnlyWhenNothingCanMergeOrArrive) {
     struct Case {
         const char* name;
         MergeData first, second;
+        bool buildings;
         bool carOnItsWay;
         int wins;
     };
     const MergeData unset;  // an uninitialised tier never merges from its own side
     const std::vector<Case> cases = {
-        {"two equal low tiers can merge", kLowTier, kLowTier, false, 0},
-        {"two top tiers cannot", kTopTier, kTopTier, false, 1},
-        {"different tiers cannot", kLowTier, kTopTier, false, 1},
-        {"two unset tiers cannot", unset, unset, false, 1},
-        {"a car on its way keeps the level going", kTopTier, kTopTier, true, 0},
+        {"two equal low tiers can merge", kLowTier, kLowTier, false, false, 0},
+        {"two top tiers cannot", kTopTier, kTopTier, false, false, 1},
+        {"different tiers cannot", kLowTier, kTopTier, false, false, 1},
+        {"two unset tiers cannot", unset, unset, false, false, 1},
+        {"two equal buildings are not cars", kLowTier, kLowTier, true, false, 1},
+        {"a car on its way keeps the level going", kTopTier, kTopTier, false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConditionsWorld w;
         w.AnnounceLevel(22, 16);
         w.Tick();
-        w.ParkedCar(c.first);
-        w.ParkedCar(c.second);
+        for (const MergeData& data : {c.first, c.second}) {
+            const ecs::Entity parked = w.ParkedCar(data);
+            if (c.buildings) w.Em().AddManagedComponent<Buildings::Building>(parked, nullptr);
+        }
         if (c.carOnItsWay) w.Em().AddComponent<Movement::MoveToParkingSpot>(w.Em().CreateEntity());
         w.Start();
         w.Tick();
