@@ -126,12 +126,6 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window);
             break;
-        case SDL_KEYDOWN:
-            // Until the lobby's play button exists, Space or Enter starts the day.
-            if (event.key.repeat == 0 &&
-                (event.key.keysym.sym == SDLK_SPACE || event.key.keysym.sym == SDLK_RETURN))
-                _session.RequestStart();
-            break;
         case SDL_APP_WILLENTERBACKGROUND:
             _session.Engine().SetPause(true);
             break;

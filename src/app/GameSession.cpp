@@ -27,7 +27,10 @@ namespace lotmerge::app {
 
 GameSession::GameSession(const RunOptions& options)
     : _options(options), _game(_engine), _errorBaseline(log::Count(log::Level::Error)) {
-    if (options.script) _script.emplace(*options.script, _pointer, ScriptPlayer::ButtonPresser{});
+    if (options.script)
+        _script.emplace(*options.script, _pointer, [this](const std::string& name) {
+            return ScreenButtons::Tap(_pointer, name);
+        });
     if (options.bot) _bot.emplace(_pointer);
 }
 
@@ -64,7 +67,7 @@ bool GameSession::Start() {
     _game.SetContentFolder(_options.contentDir);
     _running = _game.Start();
     if (!_running) return false;
-    if (_options.autostart) _interimAnswers.emplace();
+    if (_options.autostart || _options.bot) _presser.emplace(_pointer);
     _purchasesAtStart = Profile::PlayerProfile::TotalBuildingsPurchased();
     if (ecs::World* world = World())
         for (ecs::SystemBase* system : world->Systems()) {
@@ -95,20 +98,8 @@ void GameSession::OnInputPhase() {
     const int frameIndex = _framesRun;
     if (_script) _script->Feed(frameIndex);
     if (_bot) _bot->Feed(World());
+    if (_presser) _presser->Feed();
     input::Pointer::BeginFrame(_pointer.TakeFrame());
-    // Until the lobby exists, starting play means raising GameStarted once the scene has had
-    // its first frame to come alive and build its level.
-    if (_options.autostart && !_autostartDone && frameIndex >= 1) {
-        _autostartDone = true;
-        SignalsFramework::Hub::GameStarted.OnNext({});
-    }
-    if (_interimAnswers) _interimAnswers->Feed(engine::Time::DeltaTime());
-    if (_startRequested) {
-        _startRequested = false;
-        ecs::World* world = World();
-        if (world && !world->EntityManager().HasSingleton<GM::GameRunning>())
-            SignalsFramework::Hub::GameStarted.OnNext({});
-    }
 }
 
 void GameSession::RunFrame(float deltaSeconds) {
@@ -129,7 +120,7 @@ void GameSession::Stop() {
     _parking = nullptr;
     _visitors = nullptr;
     _rewards = nullptr;
-    _interimAnswers.reset();
+    _presser.reset();
     _game.Stop();
 }
 

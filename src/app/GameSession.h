@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/Bot.h"
-#include "app/InterimScreenAnswers.h"
 #include "app/RunOptions.h"
+#include "app/ScreenButtons.h"
 #include "app/report/HubEventCounter.h"
 #include "app/report/TickStatistics.h"
 #include "app/script/ScriptPlayer.h"
@@ -78,9 +78,6 @@ public:
     // Seeds the generator, runs the start-up hooks, loads the content and the scene. False
     // when start-up stopped (bad content or scene; see StartupErrors).
     bool Start();
-    // Starts play as the lobby's play button will: raises GameStarted at the next frame, unless
-    // a day is already being played.
-    void RequestStart() { _startRequested = true; }
     const std::vector<std::string>& StartupErrors() const { return _game.StartupErrors(); }
     // One line for the command line about why start-up stopped.
     std::string StartupFailure() const;
@@ -118,7 +115,8 @@ private:
     input::PointerEvents _pointer;
     std::optional<ScriptPlayer> _script;
     std::optional<Bot> _bot;
-    std::optional<InterimScreenAnswers> _interimAnswers;
+    // The hand of --autostart and --bot on the screens' buttons.
+    std::optional<AutoPresser> _presser;
     std::unique_ptr<HubEventCounter> _hubEvents;
     TickStatistics _ticks;
     int _framesRun = 0;
@@ -134,8 +132,6 @@ private:
     // Held for the whole run: two instances on one data folder would write over each other.
     storage::FolderLock _dataLock;
     std::string _lockRefusal;
-    bool _autostartDone = false;
-    bool _startRequested = false;
 };
 
 }  // namespace lotmerge::app

@@ -2,6 +2,7 @@
 
 #include "frame/Hub.h"
 #include "platform/engine/Time.h"
+#include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -65,8 +66,8 @@ void FlightCoinFX::LaunchBatch() {
     scene::Transform* destination = _coinDestination.Get();
     scene::Transform* parent = _attachToTrm.Get();
     for (int i = 0; i < _coinSpawnBatch && _spawnedCoins < _coinsToSpawn; ++i) {
-        FlightCoin* coin =
-            _coinTemplate ? Pooling::PoolingExt::Pool<FlightCoin>(_coinTemplate) : nullptr;
+        const auto& tmpl = CoinTemplate();
+        FlightCoin* coin = tmpl ? Pooling::PoolingExt::Pool<FlightCoin>(tmpl) : nullptr;
         // Without a coin, a start or a destination the count still runs, so the burst ends.
         if (coin && start && destination) {
             if (parent) coin->AttachTo(*parent);
@@ -84,6 +85,18 @@ void FlightCoinFX::LaunchBatch() {
     }
 }
 
+const std::shared_ptr<const scene::Template>& FlightCoinFX::CoinTemplate() {
+    if (!_coinTemplate && !_coinTemplatePath.empty()) {
+        _coinTemplate = Templates::TemplateLibrary::Global().Get(_coinTemplatePath);
+        if (!_coinTemplate) {
+            log::Error("FlightCoinFX:: '{}': the coin template '{}' cannot be loaded",
+                       Object().Path(), _coinTemplatePath);
+            _coinTemplatePath.clear();
+        }
+    }
+    return _coinTemplate;
+}
+
 void FlightCoinFX::ReadFields(scene::FieldReader& f) {
     f.Read("durationPerCoin", _durationPerCoin);
     f.Read("delayBetweenSpawns", _delayBetweenSpawns);
@@ -91,11 +104,7 @@ void FlightCoinFX::ReadFields(scene::FieldReader& f) {
     f.Read("coinsToSpawn", _coinsToSpawn);
     f.Read("coinSpawnBatch", _coinSpawnBatch);
     f.Read("randomizationOffset", _randomizationOffset);
-    std::string coinTemplate;
-    if (f.Read("coinTemplate", coinTemplate)) {
-        _coinTemplate = Templates::TemplateLibrary::Global().Get(coinTemplate);
-        if (!_coinTemplate) f.Fail("coinTemplate", "names a template that cannot be loaded");
-    }
+    f.Read("coinTemplate", _coinTemplatePath);
     f.Read("coinStart", _coinStart);
     f.Read("coinDestination", _coinDestination);
     f.Read("attachToTrm", _attachToTrm);

@@ -6,6 +6,7 @@
 // it has credited the coins already.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -46,6 +47,7 @@ protected:
 private:
     void Unregister();
     void LaunchBatch();
+    const std::shared_ptr<const scene::Template>& CoinTemplate();
 
     float _durationPerCoin = 0.3f;
     float _delayBetweenSpawns = 0.1f;
@@ -53,7 +55,8 @@ private:
     int _coinsToSpawn = 20;
     int _coinSpawnBatch = 5;
     glm::vec2 _randomizationOffset{100.0f, 100.0f};
-    std::shared_ptr<const scene::Template> _coinTemplate;
+    std::string _coinTemplatePath;
+    std::shared_ptr<const scene::Template> _coinTemplate;  // found on first use
     scene::Ref<scene::Transform> _coinStart;
     scene::Ref<scene::Transform> _coinDestination;
     scene::Ref<scene::Transform> _attachToTrm;

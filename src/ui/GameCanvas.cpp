@@ -21,6 +21,17 @@ void GameCanvas::OnDestroy() {
     _canvasRTS = nullptr;
 }
 
+render::Camera* GameCanvas::Camera() {
+    if (render::Camera* authored = _cameraS.Get()) return authored;
+    return _canvasRTS ? render::Camera::Main() : nullptr;
+}
+
+scene::Transform* GameCanvas::CameraTrm() {
+    if (scene::Transform* authored = _cameraTrmS.Get()) return authored;
+    render::Camera* camera = Camera();
+    return camera ? &camera->GetTransform() : nullptr;
+}
+
 glm::vec2 GameCanvas::ScreenToViewPort(glm::vec2 screenPos) {
     return screenPos / glm::vec2(input::Screen::Size());
 }

@@ -18,9 +18,9 @@ namespace lotmerge::UI {
 
 class GameCanvas : public scene::Component {
 public:
-    // Null while no canvas is alive.
-    static render::Camera* Camera() { return _cameraS.Get(); }
-    static scene::Transform* CameraTrm() { return _cameraTrmS.Get(); }
+    // Null while no canvas is alive. Without an authored camera, the scene's main camera.
+    static render::Camera* Camera();
+    static scene::Transform* CameraTrm();
     static canvas::Canvas* Value() { return _canvasS.Get(); }
     static canvas::RectTransform* CanvasRT() { return _canvasRTS.Get(); }
 

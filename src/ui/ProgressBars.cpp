@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "frame/Hub.h"
+#include "platform/log/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/SceneObject.h"
@@ -110,6 +111,15 @@ void ProgressBarMultiSegmentUI::SetSegmentCount(int segmentCount) {
         _segments.pop_back();
     }
     scene::Transform* content = _content.Get();
+    if (!_segmentTemplate && !_segmentTemplatePath.empty()) {
+        _segmentTemplate = Templates::TemplateLibrary::Global().Get(_segmentTemplatePath);
+        if (!_segmentTemplate)
+            log::Error(
+                "ProgressBarMultiSegmentUI:: '{}': the segment template '{}' cannot be "
+                "loaded",
+                Object().Path(), _segmentTemplatePath);
+        _segmentTemplatePath.clear();
+    }
     while (_segments.size() < want && _segmentTemplate && content) {
         auto* segment = Pooling::PoolingExt::Pool<ProgressBarSegment>(_segmentTemplate);
         if (!segment) break;

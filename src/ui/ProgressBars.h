@@ -6,6 +6,7 @@
 // conditions' LevelProgressChanged.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/canvas/Image.h"
@@ -71,7 +72,8 @@ public:
 
 private:
     scene::Ref<scene::Transform> _content;
-    std::shared_ptr<const scene::Template> _segmentTemplate;
+    std::string _segmentTemplatePath;
+    std::shared_ptr<const scene::Template> _segmentTemplate;  // found on first use
     std::vector<scene::Ref<ProgressBarSegment>> _segments;
 };
 

@@ -54,13 +54,15 @@ TEST(HeadlessRunTest, AReportOfNFramesSaysNFramesAndCarriesEveryField) {
     EXPECT_EQ(hub.at("GameStarted"), 0);
 }
 
-TEST(HeadlessRunTest, AutostartRaisesGameStartedOnce) {
+TEST(HeadlessRunTest, AutostartPressesPlayOnceTheLobbyHasShown) {
     ScratchDir dir("autostart");
-    const json report = RunReport(dir, {"--frames", "10", "--autostart"});
+    const json report = RunReport(dir, {"--frames", "120", "--autostart"});
     EXPECT_EQ(report.at("hub_events").at("GameStarted"), 1);
-    EXPECT_EQ(RunReport(dir, {"--frames", "1", "--autostart"}).at("hub_events").at("GameStarted"),
+    EXPECT_EQ(RunReport(dir, {"--frames", "30", "--autostart"}).at("hub_events").at("GameStarted"),
               0)
-        << "the scene gets its first frame before play starts";
+        << "the lobby shows a moment before Play is pressed";
+    EXPECT_EQ(RunReport(dir, {"--frames", "120"}).at("hub_events").at("GameStarted"), 0)
+        << "without a hand on the pointer nobody presses Play";
 }
 
 TEST(HeadlessRunTest, TheSameScriptAndSeedGiveTheSameReport) {
