@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/BuildingLevelTable.h"
 #include "flow/ColorSerializationSurrogate.h"
 #include "flow/PlayerData.h"
 #include "frame/FixedText128.h"
@@ -74,10 +75,9 @@ public:
     }
     static std::int32_t TotalBuildingsPurchased() { return _data.TotalBuildingsPurchased; }
     static void SetTotalBuildingsPurchased(std::int32_t n) { _data.TotalBuildingsPurchased = n; }
-    // Best upgrade level ever reached per building kind (BuildingData id).
-    static std::map<Text::FixedText128, std::int32_t>& BuildingUpgradeLevels() {
-        return _buildingUpgradeLevels;
-    }
+    // Best upgrade level ever reached per building kind (BuildingData id), in the order the
+    // kinds were first recorded.
+    static BuildingLevelTable& BuildingUpgradeLevels() { return _buildingUpgradeLevels; }
     // What stands on each building spot, keyed by the spot's custom id.
     static std::map<std::int32_t, Buildings::BuildingSaveData>& BuildingData() {
         return _buildingData;
@@ -126,7 +126,7 @@ private:
     static inline Surrogates::ColorSerializationSurrogate ColorSS;
     static inline storage::SurrogateSelector Selector;
     static inline std::vector<rx::DisposablePtr> Subs;
-    static inline std::map<Text::FixedText128, std::int32_t> _buildingUpgradeLevels;
+    static inline BuildingLevelTable _buildingUpgradeLevels;
     static inline std::map<std::int32_t, Buildings::BuildingSaveData> _buildingData;
 };
 

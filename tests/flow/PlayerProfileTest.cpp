@@ -172,6 +172,7 @@ TEST_F(PlayerProfileTest, SaveWritesTheMapsAndTheDayListAndLoadRestoresThem) {
     PlayerProfile::Init();
     PlayerProfile::SetBuildingData(7, {7, "bar", true, false, 2, false});
     PlayerProfile::SetBuildingData(2, {2, "", false, true, 0, false});
+    PlayerProfile::TrackUpgradeLevelFor("arcade", 1);  // recorded after "bar"
     PlayerProfile::PerDayParkingSaveData().push_back({31, "car_t3"});
     PlayerProfile::SetTutorialData({true, false, true});
     PlayerProfile::SaveData();
@@ -180,8 +181,10 @@ TEST_F(PlayerProfileTest, SaveWritesTheMapsAndTheDayListAndLoadRestoresThem) {
     ASSERT_EQ(saved.Buildings->size(), 2u);
     EXPECT_EQ((*saved.Buildings)[0].SpotId, 2);  // in the map's order
     EXPECT_EQ((*saved.Buildings)[1].BuildingDataId.View(), "bar");
-    ASSERT_EQ(saved.BuildingUpgrades->size(), 1u);
+    // Best levels keep the order the kinds were first recorded in, in the file and after.
+    ASSERT_EQ(saved.BuildingUpgrades->size(), 2u);
     EXPECT_EQ((*saved.BuildingUpgrades)[0], (Buildings::BuildingUpgradeSaveData{"bar", 2}));
+    EXPECT_EQ((*saved.BuildingUpgrades)[1], (Buildings::BuildingUpgradeSaveData{"arcade", 1}));
     EXPECT_EQ(saved.CarParkingDayData->size(), 1u);
     EXPECT_EQ(saved.Version, 1);
 
@@ -190,6 +193,10 @@ TEST_F(PlayerProfileTest, SaveWritesTheMapsAndTheDayListAndLoadRestoresThem) {
     PlayerProfile::Init();
     EXPECT_EQ(PlayerProfile::BuildingData().size(), 2u);
     EXPECT_EQ(PlayerProfile::GetMaxUpgradeLevelFor("bar"), 2);
+    std::vector<std::string> kinds;
+    for (const auto& [kind, level] : PlayerProfile::BuildingUpgradeLevels())
+        kinds.push_back(kind.ToString());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"bar", "arcade"}));
     EXPECT_EQ(PlayerProfile::PerDayParkingSaveData()[0].CarDataId.View(), "car_t3");
     EXPECT_EQ(PlayerProfile::TutorialData(), (Tutorial::TutorialSaveData{true, false, true}));
     PlayerProfile::ClearDayData();
