@@ -256,6 +256,16 @@ const std::vector<BrokenCase> kCases = {
      "content/settings/monetization.json:2:8: warning: /localProperties/1/id: duplicate local "
      "setting \"x\" (first at content/settings/monetization.json:1:29 /localProperties/0/id); "
      "the game keeps the first"},
+    // Refused where the nesting passes 128 levels, before the parser or the position scan
+    // spend memory on it: 100,000 levels in 200 KB once took gigabytes.
+    {"NestedPastTheLimit", "settings/ui.json",
+     "{\"a\": " + std::string(128, '[') + std::string(128, ']') + "}", 1,
+     "content/settings/ui.json:1:134: error: nested deeper than 128 levels; content never needs "
+     "that many"},
+    {"NestedAHundredThousandLevels", "records/maps.json",
+     std::string(100'000, '[') + std::string(100'000, ']'), 2,
+     "content/records/maps.json:1:129: error: nested deeper than 128 levels; content never "
+     "needs that many"},
     {"UnknownSettingsFile", "settings/gmae.json", "{}", 0,
      "content/settings/gmae.json: warning: not a settings file of the game (game.json, ui.json, "
      "sfx.json, fx.json, monetization.json); it is ignored"},

@@ -56,5 +56,43 @@ TEST(JsonPositionsTest, KeepsWhatItFoundBeforeTextItCannotFollow) {
     }
 }
 
+TEST(JsonPositionsTest, FindsTheFirstOpeningPastTheDepthOutsideStringsAndComments) {
+    struct Case {
+        std::string text;
+        std::size_t maxDepth;
+        int column;  // on the last line; 0: within the depth
+    };
+    const Case cases[] = {
+        {"[[[]]]", 3, 0},
+        {"[[[[]]]]", 3, 4},
+        {"[[], [], [[]]]", 2, 11},
+        {"{\"[[[[\": [\"{{{{\"]}", 2, 0},
+        {"// [[[[\n[/* {{{{ */[[]]]", 2, 13},
+        {"{\"a\": {\"b\": {\"c\": [1]}}}", 3, 19},
+    };
+    for (const Case& c : cases) {
+        const auto at = JsonPositions::FirstPastDepth(c.text, c.maxDepth);
+        if (c.column == 0) {
+            EXPECT_FALSE(at) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(at) << c.text;
+        EXPECT_EQ(at->Column, c.column) << c.text;
+    }
+}
+
+// Deep text keeps one node per value: the positions of the deepest values are still found.
+TEST(JsonPositionsTest, DeepTextIsScannedWhole) {
+    const std::size_t depth = 20'000;
+    const std::string text = std::string(depth, '[') + "7" + std::string(depth, ']');
+    const JsonPositions p = JsonPositions::Scan(text);
+    std::string deepest;
+    for (std::size_t i = 0; i < depth; ++i)
+        deepest += "/0";
+    EXPECT_TRUE(p.Contains(deepest));
+    EXPECT_EQ(p.ValueAt(deepest).Column, int(depth) + 1);
+    EXPECT_EQ(p.ValueAt(deepest + "/0").Column, int(depth) + 1);  // the enclosing value
+}
+
 }  // namespace
 }  // namespace lotmerge::Content

@@ -39,6 +39,8 @@ struct MapOrigin {
 };
 
 std::optional<Json> ParseWithComments(std::string_view text) {
+    if (Content::JsonPositions::FirstPastDepth(text))
+        return std::nullopt;  // reported by the loader
     try {
         return Json::parse(text, nullptr, true, true);
     } catch (const std::exception&) {

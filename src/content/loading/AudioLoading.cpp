@@ -35,6 +35,12 @@ std::optional<Json> LoadContext::ParseFile(const std::string& file) {
     }
     std::string_view body = *text;
     if (body.starts_with(kBom)) body.remove_prefix(kBom.size());
+    if (const auto deep = JsonPositions::FirstPastDepth(body)) {
+        Report().Error(Source().DisplayPath(file), "", *deep,
+                       fmt::format("nested deeper than {} levels; content never needs that many",
+                                   JsonPositions::kMaxDepth));
+        return std::nullopt;
+    }
     try {
         Json root = Json::parse(body, nullptr, true, true);
         JsonPositions positions = JsonPositions::Scan(body);

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 
 namespace lotmerge::Content {
 
@@ -92,10 +92,28 @@ std::string UnquoteKey(std::string_view quoted) {
 
 struct Frame {
     bool isArray = false;
-    std::string pointer;
+    std::uint32_t node = 0;
     std::size_t count = 0;
-    std::unordered_set<std::string> keys;
 };
+
+// Duplicates past this many are not listed one by one: a file full of them says enough.
+constexpr std::size_t kMaxDuplicates = 1000;
+
+// "a~1b~0c" as the segment it names: "a/b~c".
+std::string UnescapeSegment(std::string_view escaped) {
+    std::string out;
+    out.reserve(escaped.size());
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '~' && i + 1 < escaped.size() &&
+            (escaped[i + 1] == '0' || escaped[i + 1] == '1')) {
+            out += escaped[i + 1] == '0' ? '~' : '/';
+            ++i;
+        } else {
+            out += escaped[i];
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -129,20 +147,81 @@ TextPosition JsonPositions::PositionOfOffset(std::string_view text, std::size_t 
     return p;
 }
 
+std::optional<TextPosition> JsonPositions::FirstPastDepth(std::string_view text,
+                                                          std::size_t maxDepth) {
+    Scanner s(text);
+    std::size_t depth = 0;
+    while (true) {
+        s.SkipSpaceAndComments();
+        if (s.AtEnd()) return std::nullopt;
+        const char c = s.Peek();
+        if (c == '"') {
+            s.SkipString();
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return s.Here();
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+        s.Advance();
+    }
+}
+
+std::string JsonPositions::ChildKey(std::uint32_t parent, std::string_view segment) {
+    std::string key(reinterpret_cast<const char*>(&parent), sizeof parent);
+    key.append(segment);
+    return key;
+}
+
+std::uint32_t JsonPositions::Child(std::uint32_t parent, std::string_view segment) const {
+    const auto it = _children.find(ChildKey(parent, segment));
+    return it == _children.end() ? kNone : it->second;
+}
+
+std::uint32_t JsonPositions::AddChild(std::uint32_t parent, std::string_view segment,
+                                      TextPosition value, TextPosition key, bool& existed) {
+    const auto [it, isNew] =
+        _children.try_emplace(ChildKey(parent, segment), std::uint32_t(_nodes.size()));
+    existed = !isNew;
+    if (existed) {
+        // The later value counts, as in the parser.
+        _nodes[it->second].Value = value;
+        _nodes[it->second].Key = key;
+        return it->second;
+    }
+    _nodes.push_back({parent, value, key});
+    _segments.emplace_back(segment);
+    return it->second;
+}
+
+std::string JsonPositions::PointerOf(std::uint32_t node) const {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t n = node; n != 0; n = _nodes[n].Parent)
+        chain.push_back(n);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        out += '/';
+        out += EscapeSegment(_segments[*it]);
+    }
+    return out;
+}
+
 JsonPositions JsonPositions::Scan(std::string_view text) {
     JsonPositions out;
     Scanner s(text);
     std::vector<Frame> stack;
 
-    // Reads one value at the cursor; containers are opened and finished by the loop below.
-    auto readValue = [&](std::string pointer) -> bool {
+    // Reads one value at the cursor into its node; containers are opened and finished by the
+    // loop below.
+    auto readValue = [&](auto&& place) -> bool {
         s.SkipSpaceAndComments();
         if (s.AtEnd()) return false;
-        out._values.insert_or_assign(pointer, s.Here());
+        const std::uint32_t node = place(s.Here());
         const char c = s.Peek();
         if (c == '{' || c == '[') {
             s.Advance();
-            stack.push_back(Frame{c == '[', std::move(pointer), 0, {}});
+            stack.push_back(Frame{c == '[', node, 0});
         } else if (c == '"') {
             s.SkipString();
         } else {
@@ -151,7 +230,12 @@ JsonPositions JsonPositions::Scan(std::string_view text) {
         return true;
     };
 
-    if (!readValue("")) return out;
+    const bool any = readValue([&](TextPosition at) {
+        out._nodes.push_back({0, at, {}});
+        out._segments.emplace_back();
+        return std::uint32_t{0};
+    });
+    if (!any) return out;
     while (!stack.empty()) {
         s.SkipSpaceAndComments();
         if (s.AtEnd()) break;
@@ -167,9 +251,13 @@ JsonPositions JsonPositions::Scan(std::string_view text) {
             s.Advance();
             s.SkipSpaceAndComments();
         }
+        const std::uint32_t parent = frame.node;
         if (frame.isArray) {
-            std::string pointer = frame.pointer + "/" + std::to_string(frame.count++);
-            if (!readValue(std::move(pointer))) break;
+            const std::string index = std::to_string(frame.count++);
+            bool existed = false;
+            if (!readValue(
+                    [&](TextPosition at) { return out.AddChild(parent, index, at, {}, existed); }))
+                break;
             continue;
         }
         if (s.Peek() != '"') break;
@@ -178,35 +266,58 @@ JsonPositions JsonPositions::Scan(std::string_view text) {
         s.SkipSpaceAndComments();
         if (s.Peek() != ':') break;
         s.Advance();
-        std::string pointer = frame.pointer + "/" + EscapeSegment(key);
         ++frame.count;
-        if (!frame.keys.insert(key).second) out._duplicates.push_back({pointer, keyPosition});
-        out._keys.insert_or_assign(pointer, keyPosition);
-        if (!readValue(std::move(pointer))) break;
+        bool existed = false;
+        std::uint32_t node = kNone;
+        if (!readValue([&](TextPosition at) {
+                node = out.AddChild(parent, key, at, keyPosition, existed);
+                return node;
+            }))
+            break;
+        if (existed && out._duplicates.size() < kMaxDuplicates)
+            out._duplicates.push_back({out.PointerOf(node), keyPosition});
     }
     return out;
 }
 
-TextPosition JsonPositions::Find(const std::unordered_map<std::string, TextPosition>& map,
-                                 std::string_view pointer) const {
-    std::string p(pointer);
-    while (true) {
-        const auto it = map.find(p);
-        if (it != map.end()) return it->second;
-        if (p.empty()) return {};
-        const std::size_t slash = p.rfind('/');
-        p.resize(slash == std::string::npos ? 0 : slash);
-        // Beyond the member itself, fall back to the values that enclose it.
-        if (&map == &_keys) return Find(_values, p);
+std::uint32_t JsonPositions::Walk(std::string_view pointer, bool& whole) const {
+    whole = false;
+    if (_nodes.empty()) return kNone;
+    std::uint32_t node = 0;
+    std::size_t at = 0;
+    while (at < pointer.size()) {
+        if (pointer[at] != '/') return node;
+        const std::size_t next = std::min(pointer.find('/', at + 1), pointer.size());
+        const std::uint32_t child =
+            Child(node, UnescapeSegment(pointer.substr(at + 1, next - at - 1)));
+        if (child == kNone) return node;
+        node = child;
+        at = next;
     }
+    whole = true;
+    return node;
 }
 
 TextPosition JsonPositions::ValueAt(std::string_view pointer) const {
-    return Find(_values, pointer);
+    bool whole = false;
+    const std::uint32_t node = Walk(pointer, whole);
+    return node == kNone ? TextPosition{} : _nodes[node].Value;
 }
 
 TextPosition JsonPositions::KeyAt(std::string_view pointer) const {
-    return Find(_keys, pointer);
+    bool whole = false;
+    const std::uint32_t node = Walk(pointer, whole);
+    if (node == kNone) return {};
+    if (!whole) return _nodes[node].Value;  // the nearest enclosing value
+    if (_nodes[node].Key.IsKnown()) return _nodes[node].Key;
+    // An array element or the root has no key: the value that holds it.
+    return _nodes[node == 0 ? 0 : _nodes[node].Parent].Value;
+}
+
+bool JsonPositions::Contains(std::string_view pointer) const {
+    bool whole = false;
+    Walk(pointer, whole);
+    return whole;
 }
 
 }  // namespace lotmerge::Content
