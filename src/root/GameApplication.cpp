@@ -1,13 +1,15 @@
 #include "root/GameApplication.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "content/ContentSet.h"
 #include "content/PublishedContent.h"
+#include "content/level/ContentChecks.h"
 #include "content/level/SceneFile.h"
 #include "content/loading/ContentLoader.h"
+#include "content/loading/DirectorySource.h"
 #include "content/settings/IFrameRateControl.h"
 #include "content/settings/SettingsManager.h"
 #include "flow/PlayerProfile.h"
@@ -87,7 +89,9 @@ void GameApplication::LoadScene() {
     }
     Templates::TemplateLibrary::Global().SetContentRoot(_contentFolder);
 
-    Content::LoadResult loaded = Content::ContentLoader::LoadDirectory(_contentFolder);
+    // Every check lotmerge-check runs: content it rejects never starts.
+    const Content::DirectorySource source(_contentFolder);
+    Content::LoadResult loaded = Levels::ContentChecks::LoadAndCheck(source);
     for (const Content::Diagnostic& d : loaded.Report.All())
         if (d.Severity == Content::Severity::Warning) log::Warning("{}", d.ToString());
     if (!loaded.Ok()) {
@@ -102,18 +106,17 @@ void GameApplication::LoadScene() {
     _content =
         std::make_unique<Content::PublishedContent>(std::move(loaded.Records), _frameRate.get());
 
-    const std::filesystem::path file = _contentFolder / Levels::MainScenePath;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        Fail(file.string() + ": cannot read the main scene");
+    const std::string file(Levels::MainScenePath);
+    const std::optional<std::string> text = source.Read(file);
+    if (!text) {
+        Fail(source.DisplayPath(file) + ": cannot read the main scene" +
+             source.ReadProblemNote(file));
         _content.reset();
         return;
     }
     auto built = std::make_unique<scene::Scene>();
     try {
-        const auto tmpl = Levels::ParseSceneFile(text.str(), "Main", file.string());
+        const auto tmpl = Levels::ParseSceneFile(*text, "Main", source.DisplayPath(file));
         built->Instantiate(*tmpl);
         // The user interface's layouts, each a root of the scene, in path order.
         for (const Content::UiLayout& layout : loaded.Ui.Layouts)

@@ -132,6 +132,29 @@ TEST_F(LevelContentChecksTest, GeometryTheBakerRefusesIsReportedAtTheMap) {
     EXPECT_TRUE(Has(Check(), "content/nav/agents.json: error: missing"));
 }
 
+// The agents file is held to the rules of every other content file.
+TEST_F(LevelContentChecksTest, TheAgentsFileRefusesKeysGivenTwiceAndWarnsOfUnknownOnes) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"agents": [{"name": "car", "radius": 0.8, "radius": 0.9}]})",
+         "content/nav/agents.json:1:44: error: /agents/0/radius: this key is given twice in one "
+         "object; only the later value counts"},
+        {R"({"agents": [], "agents": [{"name": "car", "radius": 0.8}]})",
+         "content/nav/agents.json:1:16: error: /agents: this key is given twice"},
+        {R"({"agents": [{"name": "car", "radius": 0.8}], "agnets": []})",
+         "content/nav/agents.json:1:46: warning: /agnets: unknown field \"agnets\" (expected "
+         "\"agents\")"},
+    };
+    for (const Case& c : cases) {
+        source.Set("nav/agents.json", c.text);
+        const std::string report = Check();
+        EXPECT_TRUE(Has(report, c.line)) << c.text << "\n" << report;
+    }
+}
+
 TEST_F(LevelContentChecksTest, TemplatesThatDoNotBuildAreReported) {
     source.Set("templates/props/lamp.json", R"({"name": "Lamp", "components": [
       {"type": "StreetLamp"}]})");

@@ -82,9 +82,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    lotmerge::Content::LoadResult result = lotmerge::Content::ContentLoader::Load(source);
-    lotmerge::Levels::ContentChecks::RunAll(source, *result.Records, result.Report);
-    result.Report.SortByPlace();
+    const lotmerge::Content::LoadResult result =
+        lotmerge::Levels::ContentChecks::LoadAndCheck(source);
     for (const std::string& line : result.Report.Lines())
         std::printf("%s\n", line.c_str());
     const std::size_t errors = result.Report.ErrorCount();

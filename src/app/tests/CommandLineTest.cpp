@@ -120,7 +120,9 @@ TEST(CommandLineTest, ContentThatDoesNotLoadStopsTheRunWithExitStatusTwo) {
     // Each fault is logged; the last line says in one line that the game did not start.
     const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
     EXPECT_EQ(last.rfind("lotmerge: the game did not start: ", 0), 0u) << r.err;
-    EXPECT_NE(last.find("no record files"), std::string::npos) << last;
+    // The faults come in the checker's order (by file and place); this one is among them.
+    EXPECT_NE(r.err.find("error: no record files"), std::string::npos) << r.err;
+    EXPECT_NE(last.find("more, logged above"), std::string::npos) << last;
     EXPECT_TRUE(r.out.empty()) << "no report of a run that did not happen";
 }
 

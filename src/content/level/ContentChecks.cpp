@@ -86,6 +86,14 @@ public:
     void FileError(const std::string& file, std::string message) {
         _report.Error(_source.DisplayPath(file), "", {}, std::move(message));
     }
+    void Error(const std::string& file, std::string pointer, Content::TextPosition at,
+               std::string message) {
+        _report.Error(_source.DisplayPath(file), std::move(pointer), at, std::move(message));
+    }
+    void Warning(const std::string& file, std::string pointer, Content::TextPosition at,
+                 std::string message) {
+        _report.Warning(_source.DisplayPath(file), std::move(pointer), at, std::move(message));
+    }
 
 private:
     const ContentSource& _source;
@@ -96,6 +104,10 @@ private:
 Json ReadAgents(const ContentSource& source, Reporter& reporter, bool& ok) {
     ok = false;
     const std::optional<std::string> text = source.Read(NavAgentsPath);
+    if (!text && source.Exists(NavAgentsPath)) {
+        reporter.FileError(NavAgentsPath, "cannot be read" + source.ReadProblemNote(NavAgentsPath));
+        return nullptr;
+    }
     if (!text) {
         reporter.FileError(NavAgentsPath,
                            "missing: it lists the agents (graphs) every map's navigation mesh "
@@ -108,6 +120,18 @@ Json ReadAgents(const ContentSource& source, Reporter& reporter, bool& ok) {
                            "expected an object with an \"agents\" list (see tools/bake/README.md)");
         return nullptr;
     }
+    // Held to the rules of every other content file: a key given twice is an error, a key the
+    // file does not have a warning.
+    const Content::JsonPositions positions = Content::JsonPositions::Scan(*text);
+    for (const auto& dup : positions.DuplicateKeys())
+        reporter.Error(NavAgentsPath, dup.Pointer, dup.Position,
+                       "this key is given twice in one object; only the later value counts");
+    for (const auto& item : root->items())
+        if (item.key() != "agents")
+            reporter.Warning(
+                NavAgentsPath, "/" + Content::JsonPositions::EscapeSegment(item.key()),
+                positions.KeyAt("/" + Content::JsonPositions::EscapeSegment(item.key())),
+                fmt::format("unknown field \"{}\" (expected \"agents\")", item.key()));
     ok = true;
     return (*root)["agents"];
 }
@@ -145,6 +169,10 @@ MapState Examine(const MapData& map, const ContentSource& source,
     s.GraphPath = GraphPathOf(s.Origin);
     if (!s.GraphPath) return s;
     const std::optional<std::string> bytes = source.Read(*s.GraphPath);
+    if (!bytes && source.Exists(*s.GraphPath)) {
+        s.GraphUnreadable = "it cannot be read" + source.ReadProblemNote(*s.GraphPath);
+        return s;
+    }
     if (!bytes) {
         s.GraphMissing = true;
         return s;
@@ -180,6 +208,13 @@ void ReportElementProblems(const MapData& map, const MapState& s, Reporter& repo
 
 }  // namespace
 
+Content::LoadResult ContentChecks::LoadAndCheck(const ContentSource& source) {
+    Content::LoadResult result = Content::ContentLoader::Load(source);
+    RunAll(source, *result.Records, result.Report);
+    result.Report.SortByPlace();
+    return result;
+}
+
 void ContentChecks::RunAll(const ContentSource& source, const Content::ContentSet& content,
                            Diagnostics& report) {
     CheckTemplates(source, content, report);
@@ -197,6 +232,10 @@ void ContentChecks::CheckTemplates(const ContentSource& source, const Content::C
     scene::Scene scratch;
     scene::SceneObject& holder = scratch.CreateObject("template check");
     holder.SetActive(false);
+    for (const Content::ContentSource::Unlisted& u : source.UnlistedFolders("templates"))
+        reporter.FileError(u.Path, fmt::format("cannot read the folder: {}; its templates are "
+                                               "not checked",
+                                               u.Reason));
     for (const std::string& file : source.ListJson("templates")) {
         const std::string path =
             file.substr(std::string_view("templates/").size(),
@@ -266,6 +305,10 @@ void ContentChecks::CheckScene(const ContentSource& source, const Content::Conte
     Reporter reporter(source, report);
     const std::string file(MainScenePath);
     const std::optional<std::string> text = source.Read(file);
+    if (!text && source.Exists(file)) {
+        reporter.FileError(file, "cannot be read" + source.ReadProblemNote(file));
+        return;
+    }
     if (!text) {
         reporter.FileError(file, "missing: the game starts from this scene");
         return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/ContentSet.h"
+#include "content/loading/ContentLoader.h"
 #include "content/loading/ContentSource.h"
 #include "content/loading/Diagnostics.h"
 
@@ -22,6 +23,10 @@ public:
         std::string Path;  // inside the content folder
         std::vector<std::uint8_t> Bytes;
     };
+
+    // Loads the content and runs every check below on it, the report sorted by place: what
+    // lotmerge-check lists and what the game refuses to start with, so that the two agree.
+    static Content::LoadResult LoadAndCheck(const Content::ContentSource& source);
 
     // Every checks below.
     static void RunAll(const Content::ContentSource& source, const Content::ContentSet& content,

@@ -38,8 +38,8 @@ std::shared_ptr<const scene::Template> ReadContentTemplate(const Content::Conten
     const std::string file = "templates/" + path + ".json";
     const std::optional<std::string> text = source.Read(file);
     if (!text) {
-        error =
-            fmt::format("no template \"{}\" ({} cannot be read)", path, source.DisplayPath(file));
+        error = fmt::format("no template \"{}\" ({} cannot be read{})", path,
+                            source.DisplayPath(file), source.ReadProblemNote(file));
         return nullptr;
     }
     try {

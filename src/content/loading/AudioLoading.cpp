@@ -30,7 +30,7 @@ std::optional<Json> LoadContext::ParseFile(const std::string& file) {
     const Origin top{file, ""};
     std::optional<std::string> text = Source().Read(file);
     if (!text) {
-        Error(top, "cannot read the file");
+        Error(top, "cannot read the file" + Source().ReadProblemNote(file));
         return std::nullopt;
     }
     std::string_view body = *text;

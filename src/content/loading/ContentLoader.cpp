@@ -30,6 +30,13 @@ LoadResult ContentLoader::Load(const ContentSource& source) {
         {"settings/fx.json", &RecordReader::ReadFXSettings},
         {"settings/monetization.json", &RecordReader::ReadMonetizationSettings},
     }};
+    // A folder that cannot be listed would leave its records out without a word, and the
+    // lines that follow ("no map has the id ...") would mislead.
+    for (const std::string_view folder : {"settings", "records", "ui"})
+        for (const ContentSource::Unlisted& u : source.UnlistedFolders(folder))
+            context.Error(
+                {u.Path, ""},
+                fmt::format("cannot read the folder: {}; what it holds is not loaded", u.Reason));
     for (const std::string& file : source.ListJson("settings")) {
         bool known = false;
         for (const auto& [name, read] : settings)

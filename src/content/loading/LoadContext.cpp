@@ -109,7 +109,7 @@ std::shared_ptr<const scene::Template> LoadContext::LoadTemplate(const std::stri
     std::shared_ptr<const scene::Template> loaded;
     const std::optional<std::string> text = _source.Read(file);
     if (!text) {
-        Error({file, ""}, "cannot read the template");
+        Error({file, ""}, "cannot read the template" + _source.ReadProblemNote(file));
     } else {
         std::string name = file.substr(file.rfind('/') + 1);
         name.resize(name.size() - std::string_view(".json").size());

@@ -328,7 +328,8 @@ void ObjectReader::Data(std::string_view key, DataAsset& out) {
     if (!AssetPath(key, path)) return;
     const std::optional<std::string> bytes = _context.Source().Read(path);
     if (!bytes) {
-        Error(key, fmt::format("cannot read {}", _context.Source().DisplayPath(path)));
+        Error(key, fmt::format("cannot read {}{}", _context.Source().DisplayPath(path),
+                               _context.Source().ReadProblemNote(path)));
         return;
     }
     out.Path = std::move(path);

@@ -1,14 +1,15 @@
 #include "platform/scene/Template.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include <fmt/core.h>
 
 #include "platform/scene/EulerAngles.h"
 #include "platform/scene/TemplateError.h"
+#include "platform/storage/Files.h"
 
 namespace lotmerge::scene {
 
@@ -178,14 +179,17 @@ std::shared_ptr<const Template> Template::FromText(std::string_view text, std::s
 }
 
 std::shared_ptr<const Template> Template::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
     const std::string name = file.stem().string();
-    if (!in)
-        throw TemplateError(
-            fmt::format("{}: cannot open the file", scene::Describe(name, file.string())));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), name, file.string());
+    // Templates are a few kilobytes; a folder or a FIFO at the name is refused, never waited on.
+    constexpr std::size_t kMaxTemplateBytes = 64u << 20;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = storage::ReadFile(file, kMaxTemplateBytes);
+    } catch (const storage::FileReadError& e) {
+        throw TemplateError(fmt::format("{}: cannot open the file: {}",
+                                        scene::Describe(name, file.string()), e.Reason()));
+    }
+    return FromText(std::string(bytes.begin(), bytes.end()), name, file.string());
 }
 
 }  // namespace lotmerge::scene

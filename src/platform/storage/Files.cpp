@@ -180,7 +180,8 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_
     auto ioError = [&](const char* doing, int err) {
         return FileReadError(
             ReadFailure::Io, err,
-            std::string("could not ") + doing + " " + path.string() + ": " + Reason(err));
+            std::string("could not ") + doing + " " + path.string() + ": " + Reason(err),
+            Reason(err));
     };
     if (const int err = Injected(ReadStep::Open)) throw ioError("open", err);
     // Non-blocking, so that opening a FIFO or a terminal does not wait for a writer; the file
@@ -198,15 +199,15 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path, std::size_
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw FileReadError(
-            ReadFailure::NotRegular, 0,
-            path.string() + " is not a regular file (it is " + KindOf(st.st_mode) + ")");
+        const std::string reason =
+            std::string("not a regular file (it is ") + KindOf(st.st_mode) + ")";
+        throw FileReadError(ReadFailure::NotRegular, 0, path.string() + " is " + reason, reason);
     }
     if (std::size_t(st.st_size) > maxBytes) {
         ::close(fd);
-        throw FileReadError(ReadFailure::TooLarge, 0,
-                            path.string() + " is " + std::to_string(st.st_size) +
-                                " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+        const std::string reason = std::to_string(st.st_size) + " bytes, more than the " +
+                                   std::to_string(maxBytes) + " allowed";
+        throw FileReadError(ReadFailure::TooLarge, 0, path.string() + " is " + reason, reason);
     }
     std::vector<std::uint8_t> data(std::size_t(st.st_size));
     std::size_t got = 0;

@@ -51,15 +51,19 @@ enum class ReadFailure { Io, NotRegular, TooLarge };
 
 class FileReadError : public std::runtime_error {
 public:
-    FileReadError(ReadFailure kind, int error, const std::string& what)
-        : std::runtime_error(what), _kind(kind), _error(error) {}
+    FileReadError(ReadFailure kind, int error, const std::string& what, std::string reason)
+        : std::runtime_error(what), _kind(kind), _error(error), _reason(std::move(reason)) {}
     ReadFailure Kind() const { return _kind; }
     // The system's error number of an I/O failure, else 0.
     int Error() const { return _error; }
+    // What is wrong without the path, for messages that name the file already: "not a regular
+    // file (it is a folder)", "Too many open files", ...
+    const std::string& Reason() const { return _reason; }
 
 private:
     ReadFailure _kind;
     int _error;
+    std::string _reason;
 };
 
 // Reads a whole regular file; throws FileReadError with the path and the reason on failure,
