@@ -1,14 +1,17 @@
 #include "platform/canvas/Assets.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <fmt/core.h>
 #include <stb_image.h>
 #include <stb_truetype.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/Files.h"
 
 namespace lotmerge::canvas {
 
@@ -81,12 +84,14 @@ namespace {
 
 bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out,
                std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("cannot read {}", file.string());
+    // Fonts and sprites are a few megabytes; a folder or a FIFO at the name is refused.
+    constexpr std::size_t kMaxAssetBytes = 64u << 20;
+    try {
+        out = storage::ReadFile(file, kMaxAssetBytes);
+    } catch (const storage::FileReadError& e) {
+        error = fmt::format("cannot read {}: {}", file.string(), e.Reason());
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
@@ -161,17 +166,21 @@ bool Assets::AddSpriteBytes(std::string name, std::string_view bytes, const std:
 }
 
 std::vector<AssetProblem> Assets::LoadManifest(const std::filesystem::path& manifest) {
-    std::ifstream in(manifest, std::ios::binary);
-    if (!in) return {{manifest.string(), "", "cannot read the file"}};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto readText = [](const std::filesystem::path& file) -> std::optional<std::string> {
+        std::vector<std::uint8_t> bytes;
+        std::string ignored;
+        if (!ReadBytes(file, bytes, ignored)) return std::nullopt;
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadBytes(manifest, bytes, error)) return {{manifest.string(), "", error}};
+    const std::string text(bytes.begin(), bytes.end());
     const std::filesystem::path folder = manifest.parent_path();
     return LoadManifestText(text, manifest.string(),
-                            [&folder](const std::string& path) -> std::optional<std::string> {
+                            [&](const std::string& path) -> std::optional<std::string> {
                                 const std::filesystem::path p(path);
-                                std::ifstream f(p.is_absolute() ? p : folder / p, std::ios::binary);
-                                if (!f) return std::nullopt;
-                                return std::string((std::istreambuf_iterator<char>(f)),
-                                                   std::istreambuf_iterator<char>());
+                                return readText(p.is_absolute() ? p : folder / p);
                             });
 }
 
