@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The tree checks of scripts/ on small trees built for each case: each must name the file,
-the include and the rule it breaks, and keep quiet where the rules allow."""
+the line and the rule it breaks, and keep quiet where the rules allow."""
 import os
 import re
 import subprocess
@@ -24,6 +24,16 @@ def run(script, root):
     done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), root],
                           capture_output=True, text=True)
     return done.returncode, done.stdout + done.stderr
+
+
+def assert_faults(test, code, out, expected):
+    """The output names each expected fault and no other; the exit status says whether any."""
+    for fragment in expected:
+        test.assertIn(fragment, out)
+    faults = [l for l in out.splitlines()
+              if re.match(r"^\S+:\d+: ", l) or l.startswith("docs/layering.md:")]
+    test.assertEqual(len(faults), len(expected), out)
+    test.assertEqual(code, 1 if expected else 0, out)
 
 
 def layering_with_crossings(rows):
@@ -106,13 +116,7 @@ class LayeringTest(unittest.TestCase):
             with self.subTest(what), tempfile.TemporaryDirectory() as root:
                 write(root, dict(PLATFORM_CMAKE, **files))
                 write(root, {"docs/layering.md": layering_with_crossings(crossings)})
-                code, out = run("check-layers", root)
-                for fragment in expected:
-                    self.assertIn(fragment, out)
-                faults = [l for l in out.splitlines() if re.match(r"^\S+:\d+: ", l) or
-                          l.startswith("docs/layering.md:")]
-                self.assertEqual(len(faults), len(expected), out)
-                self.assertEqual(code, 1 if expected else 0, out)
+                assert_faults(self, *run("check-layers", root), expected)
 
     def test_unreadable_rules_are_reported_as_such(self):
         with tempfile.TemporaryDirectory() as root:
@@ -144,12 +148,7 @@ class FormatTest(unittest.TestCase):
                 write(root, files)
                 with open(os.path.join(REPO, ".clang-format"), encoding="utf-8") as style:
                     write(root, {".clang-format": style.read()})
-                code, out = run("check-format", root)
-                for fragment in expected:
-                    self.assertIn(fragment, out)
-                faults = [l for l in out.splitlines() if re.match(r"^\S+:\d+: ", l)]
-                self.assertEqual(len(faults), len(expected), out)
-                self.assertEqual(code, 1 if expected else 0, out)
+                assert_faults(self, *run("check-format", root), expected)
 
     def test_without_the_style_file_nothing_is_judged(self):
         with tempfile.TemporaryDirectory() as root:
@@ -157,6 +156,38 @@ class FormatTest(unittest.TestCase):
             code, out = run("check-format", root)
             self.assertEqual(code, 2)
             self.assertIn(".clang-format is missing", out)
+
+
+class GuidesTest(unittest.TestCase):
+    TREE = {"src/frame/Hub.h": "#pragma once\n", "docs/other.md": "# Other\n",
+            "tools/bake/README.md": "Bakes `src/frame/Hub.h`.\n"}
+    # (what the case shows, guide text, expected fault fragments; none = clean)
+    CASES = [
+        ("existing files, folders, globs, links and placeholders pass",
+         "Reads `src/frame/Hub.h` and `src/frame/`, all of `src/frame/*.h`,\n"
+         "one `src/platform/<module>/CMakeLists.txt` each; see [other](other.md#top),\n"
+         "[the site](https://example.org/x) and `lotmerge --frames` (no path).\n", []),
+        ("a moved file, a dead glob and a dead link are named with their line",
+         "# Guide\nSee `src/frame/Gone.h`.\nAlso `tests/nothing/*.cpp` and [x](missing.md).\n",
+         ["docs/guide.md:2: src/frame/Gone.h: no such file or folder",
+          "docs/guide.md:3: tests/nothing/*.cpp: matches no path",
+          "docs/guide.md:3: missing.md: no such file or folder"]),
+        ("code blocks are examples, not references",
+         "```\nsrc/made/up.h `src/made/up.h`\n```\n", []),
+    ]
+
+    def test_cases(self):
+        for what, guide, expected in self.CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                write(root, dict(self.TREE, **{"docs/guide.md": guide}))
+                assert_faults(self, *run("check-guides", root), expected)
+
+    def test_the_readmes_of_the_tools_are_guides_too(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, {"tools/bake/README.md": "Reads `tools/bake/gone.json`.\n"})
+            code, out = run("check-guides", root)
+            self.assertEqual(code, 1)
+            self.assertIn("tools/bake/README.md:1: tools/bake/gone.json", out)
 
 
 if __name__ == "__main__":
