@@ -2,8 +2,8 @@
 // The pooled model object that a car or building shows under its model root and swaps when
 // its tier changes. AttachTo restores the authored initial scale.
 //
-// Authored fields: "raycastOffset": [x, y, z] (obstacle-detection ray offset from the model
-// root), "mainCollider": path or null, "initialScale": [1, 1, 1].
+// Authored fields: "raycastOffset": [x, y, z] (world units: obstacle-detection ray offset from the
+// model root), "mainCollider": path or null, "initialScale": [1, 1, 1].
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

@@ -36,7 +36,7 @@ private:
 
     Content::TemplateRef _modelTemplate;
     Content::TemplateRef _mergeVFX;
-    std::int32_t _maxUpgradeLevel = 3;
+    std::int32_t _maxUpgradeLevel = 3;  // [Limit: >=0]
 };
 
 }  // namespace lotmerge::Buildings

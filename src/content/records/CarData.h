@@ -25,8 +25,8 @@ public:
 
     float LineMoveSpeed() const { return _lineMoveSpeed; }        // world units per second
     float ParkingMoveSpeed() const { return _parkingMoveSpeed; }  // world units per second
-    float RotationSpeed() const { return _rotationSpeed; }
-    std::int32_t Reward() const { return _reward; }  // coins
+    float RotationSpeed() const { return _rotationSpeed; }        // radians per second
+    std::int32_t Reward() const { return _reward; }               // coins
     std::int32_t Tier() const { return _tier; }
     float SpawnWeight() const { return _spawnWeight; }
     const Content::TemplateRef& ModelTemplate() const { return _modelTemplate; }
@@ -49,12 +49,12 @@ public:
 private:
     friend class Content::RecordReader;
 
-    float _lineMoveSpeed = 8.0f;
-    float _parkingMoveSpeed = 4.0f;
-    float _rotationSpeed = 1.0f;
-    std::int32_t _reward = 5;
-    std::int32_t _tier = 0;
-    float _spawnWeight = 0.7f;
+    float _lineMoveSpeed = 8.0f;     // [Units: wu/s] [Limit: >0] along the car line
+    float _parkingMoveSpeed = 4.0f;  // [Units: wu/s] [Limit: >0] driving to a spot
+    float _rotationSpeed = 1.0f;     // [Units: rad/s] [Limit: >0] turning rate
+    std::int32_t _reward = 5;        // [Units: coins] [Limit: >=0]
+    std::int32_t _tier = 0;          // [Limit: 0..999]
+    float _spawnWeight = 0.7f;       // [Limit: >=0] relative to the pool's other weights
     Content::TemplateRef _modelTemplate;
     Content::TemplateRef _mergeVFX;
     const CarData* _nextUpgradeData = nullptr;

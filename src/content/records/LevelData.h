@@ -33,9 +33,9 @@ public:
 
     const MapData* Map() const { return _map; }
     // Minimum and maximum seconds between two cars of one spawner.
-    glm::vec2 CarGenerationDelay() const { return _carGenerationDelay; }
-    float CarWaitDelay() const { return _carWaitDelay; }                 // seconds
-    std::int32_t CompletionReward() const { return _completionReward; }  // coins
+    glm::vec2 CarGenerationDelay() const { return _carGenerationDelay; }  // seconds, min max
+    float CarWaitDelay() const { return _carWaitDelay; }                  // seconds
+    std::int32_t CompletionReward() const { return _completionReward; }   // coins
     const Tiering::EntityTier* BuildingTable() const { return _buildingTable; }
     std::int32_t InitialSpawnTier() const { return _initialSpawnTier; }
     std::int32_t InitialCarsOnParking() const { return _initialCarsOnParking; }
@@ -62,19 +62,19 @@ private:
     friend class Content::RecordReader;
 
     const MapData* _map = nullptr;
-    glm::vec2 _carGenerationDelay{10.0f, 10.0f};
-    float _carWaitDelay = 10.0f;
-    std::int32_t _completionReward = 50;
+    glm::vec2 _carGenerationDelay{10.0f, 10.0f};  // [Units: s] [Limit: >=0, x <= y] min, max
+    float _carWaitDelay = 10.0f;                  // [Units: s] [Limit: >=0]
+    std::int32_t _completionReward = 50;          // [Units: coins] [Limit: >=0]
     const Tiering::EntityTier* _buildingTable = nullptr;
-    std::int32_t _initialSpawnTier = 1;
-    std::int32_t _initialCarsOnParking = 8;
-    std::int32_t _minCarSpawnTier = 1;
-    std::int32_t _maxCarSpawnTier = 4;
+    std::int32_t _initialSpawnTier = 1;      // [Limit: 0..999]
+    std::int32_t _initialCarsOnParking = 8;  // [Units: cars] [Limit: >=0]
+    std::int32_t _minCarSpawnTier = 1;       // [Limit: 0..999]
+    std::int32_t _maxCarSpawnTier = 4;       // [Limit: 0..999, >= _minCarSpawnTier]
     bool _tiersAffectMergedCars = true;
-    std::int32_t _maxCarsPerLine = 3;
+    std::int32_t _maxCarsPerLine = 3;  // [Units: cars] [Limit: >=1]
     bool _hasTutorial = false;
-    std::int32_t _carsToParkPerDayToWin = 16;
-    std::int32_t _maxCarsToSpawnPerDay = 22;
+    std::int32_t _carsToParkPerDayToWin = 16;  // [Units: cars] [Limit: >=1]
+    std::int32_t _maxCarsToSpawnPerDay = 22;   // [Units: cars] [Limit: >=1]
     std::vector<const Cars::CarData*> _excludeCarsFromSpawning;
     mutable bool _isInitialized = false;
     mutable std::unordered_set<const Cars::CarData*> _excludedCarsFromSpawning;

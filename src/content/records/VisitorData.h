@@ -21,7 +21,7 @@ public:
     float MoveSpeed() const;
     float MoveSpeedMin() const { return _moveSpeedMin; }  // world units per second
     float MoveSpeedMax() const { return _moveSpeedMax; }
-    float RotationSpeed() const { return _rotationSpeed; }
+    float RotationSpeed() const { return _rotationSpeed; }          // radians per second
     float EndPointTolerance() const { return _endPointTolerance; }  // world units
     float EndPointToleranceSqr() const { return _endPointTolerance * _endPointTolerance; }
 
@@ -35,10 +35,11 @@ public:
 private:
     friend class Content::RecordReader;
 
-    float _moveSpeedMin = 1.5f;
-    float _moveSpeedMax = 2.2f;
-    float _rotationSpeed = 2.0f;
-    float _endPointTolerance = 0.1f;
+    float _moveSpeedMin = 1.5f;       // [Units: wu/s] [Limit: >0]
+    float _moveSpeedMax = 2.2f;       // [Units: wu/s] [Limit: >0, >= _moveSpeedMin]
+    float _rotationSpeed = 2.0f;      // [Units: rad/s] [Limit: >0] turning rate
+    float _endPointTolerance = 0.1f;  // [Units: wu] [Limit: >=0] authored as a distance,
+                                      // compared squared (EndPointToleranceSqr)
 };
 
 }  // namespace lotmerge::Visitors

@@ -66,16 +66,17 @@ private:
     Content::TemplateRef _buildingTemplate;
     Content::TemplateRef _visitorTemplate;
     const Tiering::TieredEntityTable* _carTable = nullptr;
-    float _carMovementDelay = 0.1f;
-    float _carCastRadius = 0.3f;
-    float _roadBlockTestDistance = 1.0f;
-    float _distanceBetweenCars = 0.5f;
-    float _spotTolerance = 0.1f;
-    float _inputDepth = 150.0f;
-    float _buildingPurchaseCastRadius = 0.2f;
-    float _dragCastRadius = 0.5f;
-    glm::vec3 _objectOffset{0.0f, 1.0f, 0.0f};
-    float _mergeCastTestRadius = 2.0f;
+    float _carMovementDelay = 0.1f;             // [Units: s] [Limit: >=0]
+    float _carCastRadius = 0.3f;                // [Units: wu] [Limit: >0]
+    float _roadBlockTestDistance = 1.0f;        // [Units: wu] [Limit: >0] cast length
+    float _distanceBetweenCars = 0.5f;          // [Units: wu] [Limit: >=0] gap kept
+    float _spotTolerance = 0.1f;                // [Units: wu] [Limit: >=0] a distance,
+                                                // compared squared (SpotToleranceSqr)
+    float _inputDepth = 150.0f;                 // [Units: wu] [Limit: >0] touch-ray length
+    float _buildingPurchaseCastRadius = 0.2f;   // [Units: wu] [Limit: >0]
+    float _dragCastRadius = 0.5f;               // [Units: wu] [Limit: >0]
+    glm::vec3 _objectOffset{0.0f, 1.0f, 0.0f};  // [Units: wu] from the finger's ground point
+    float _mergeCastTestRadius = 2.0f;          // [Units: wu] [Limit: >0]
     const LayerMaskObject* _carMask = nullptr;
     const LayerMaskObject* _roadBlockMask = nullptr;
     const LayerMaskObject* _obstacleMask = nullptr;
@@ -84,8 +85,8 @@ private:
     const LayerMaskObject* _groundDragMask = nullptr;
     const LayerMaskObject* _mergeMask = nullptr;
     const LayerMaskObject* _rewardDetectionMask = nullptr;
-    std::int32_t _baseBuildingPrice = 20;
-    std::int32_t _extraBuildingCostPerPurchase = 10;
+    std::int32_t _baseBuildingPrice = 20;             // [Units: coins] [Limit: >=0]
+    std::int32_t _extraBuildingCostPerPurchase = 10;  // [Units: coins] [Limit: >=0]
 };
 
 }  // namespace lotmerge::RuntimeSettings

@@ -28,7 +28,7 @@ private:
     friend class Content::RecordReader;
 
     Content::TemplateRef _rewardTemplate;
-    float _tutorialScrollDuration = 1.0f;
+    float _tutorialScrollDuration = 1.0f;  // [Units: s] [Limit: >0] one pass of the hint
 };
 
 }  // namespace lotmerge::RuntimeSettings

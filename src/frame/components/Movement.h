@@ -8,22 +8,22 @@
 
 namespace lotmerge::Movement {
 
-// Current travel speed.
+// Current travel speed, world units per second.
 struct MoveSpeed {
     float Value = 0.0f;
 };
 
-// The car's speed while driving along its line.
+// The car's speed while driving along its line, world units per second.
 struct LineMoveSpeed {
     float Value = 0.0f;
 };
 
-// The car's speed while driving to a parking spot.
+// The car's speed while driving to a parking spot, world units per second.
 struct ParkingMoveSpeed {
     float Value = 0.0f;
 };
 
-// Turning rate used when turning towards the travel direction.
+// Turning rate used when turning towards the travel direction, radians per second.
 struct RotationSpeed {
     float Value = 0.0f;
 };
