@@ -182,6 +182,18 @@ class GuidesTest(unittest.TestCase):
                 write(root, dict(self.TREE, **{"docs/guide.md": guide}))
                 assert_faults(self, *run("check-guides", root), expected)
 
+    def test_the_layout_names_every_folder_of_src_and_every_platform_module(self):
+        layout = ("# x\n\n## Layout\n\n```\nsrc/platform/   ecs, scene\nsrc/frame/  bootstrap\n"
+                  "```\n")
+        with tempfile.TemporaryDirectory() as root:
+            write(root, {"README.md": layout, "src/frame/Hub.h": "", "src/platform/ecs/W.h": "",
+                         "src/platform/scene/S.h": ""})
+            assert_faults(self, *run("check-guides", root), [])
+            write(root, {"src/ui/Screen.h": "", "src/platform/canvas/C.h": ""})
+            assert_faults(self, *run("check-guides", root), [
+                "README.md:6: src/ui/: the layout does not name it",
+                "README.md:6: src/platform/canvas/: the layout's list of platform modules"])
+
     def test_the_readmes_of_the_tools_are_guides_too(self):
         with tempfile.TemporaryDirectory() as root:
             write(root, {"tools/bake/README.md": "Reads `tools/bake/gone.json`.\n"})
