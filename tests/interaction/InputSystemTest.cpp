@@ -5,9 +5,13 @@
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
 #include "interaction/InputSystem.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/EventSystem.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace lotmerge::interactiontest {
 
@@ -21,10 +25,14 @@ protected:
         input::Pointer::Reset();
         world = testing::BuildGameWorld();
     }
-    void TearDown() override { input::Pointer::Reset(); }
+    void TearDown() override {
+        input::Pointer::Reset();
+        canvas::EventSystem::Reset();
+    }
     // One frame with this pointer state; returns (tap-down count, tap-held count) after it.
     std::pair<int, int> Frame(input::PointerFrame pointer) {
         input::Pointer::BeginFrame(pointer);
+        canvas::EventSystem::Process();  // as the game routes it, before the world reads it
         engine::Time::BeginFrame(1.0f / 60.0f);
         world->Update();
         auto& em = world->EntityManager();
@@ -59,6 +67,32 @@ TEST_F(InputSystemTest, InputPosCarriesTheScreenPointAndTheInputDepth) {
     TapHeldData held;
     ASSERT_TRUE(world->EntityManager().TryGetSingleton(held));
     EXPECT_EQ(held.InputPos, down.InputPos);
+}
+
+}  // namespace lotmerge::interactiontest
+
+namespace lotmerge::interactiontest {
+
+TEST_F(InputSystemTest, APressOnACanvasButtonMakesNoTapEntities) {
+    scene::Scene ui;
+    scene::SceneObject& root = ui.CreateObject("Canvas");
+    root.AddComponent<canvas::RectTransform>();
+    root.AddComponent<canvas::Canvas>().SetViewSize({540, 960});
+    scene::SceneObject& play = ui.CreateObject("Play", &root);
+    play.AddComponent<canvas::RectTransform>().SetSizeDelta({200, 100});  // centred
+    play.AddComponent<canvas::Image>();
+    int clicks = 0;
+    auto sub = play.AddComponent<canvas::Button>().AddListener([&] { ++clicks; });
+
+    EXPECT_EQ(Frame({{270, 480}, true, true, false}), std::make_pair(0, 0)) << "press on it";
+    EXPECT_EQ(Frame({{270, 480}, false, true, false}), std::make_pair(0, 0)) << "held on it";
+    EXPECT_EQ(Frame({{270, 480}, false, false, true}), std::make_pair(0, 0)) << "released";
+    EXPECT_EQ(clicks, 1);
+    // Beside the button the lot gets the press as before.
+    EXPECT_EQ(Frame({{270, 700}, true, true, false}), std::make_pair(1, 1));
+    EXPECT_EQ(Frame({{270, 480}, false, true, false}), std::make_pair(0, 1)) << "dragged over it";
+    Frame({{270, 480}, false, false, true});
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace lotmerge::interactiontest
