@@ -37,6 +37,16 @@ const void* CanvasOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// Copies `bytes` into the buffer bound at `target`, growing it (to twice the need) first when
+// it is too small.
+void StreamInto(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity) {
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer() {
@@ -127,22 +137,10 @@ void CanvasRenderer::Draw(const ViewRect& view) {
 
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertices);
-    const std::size_t vertexBytes = _list.vertices.size() * sizeof(canvas::DrawVertex);
-    if (vertexBytes > _vertexCapacity) {
-        _vertexCapacity = vertexBytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexCapacity), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes),
-                    _list.vertices.data());
-    const std::size_t indexBytes = _list.indices.size() * sizeof(std::uint32_t);
-    if (indexBytes > _indexCapacity) {
-        _indexCapacity = indexBytes * 2;
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indexCapacity), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
-                    _list.indices.data());
+    StreamInto(GL_ARRAY_BUFFER, _list.vertices.data(),
+               _list.vertices.size() * sizeof(canvas::DrawVertex), _vertexCapacity);
+    StreamInto(GL_ELEMENT_ARRAY_BUFFER, _list.indices.data(),
+               _list.indices.size() * sizeof(std::uint32_t), _indexCapacity);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_list.indices.size()), GL_UNSIGNED_INT,
                    nullptr);
     glBindVertexArray(0);
