@@ -159,7 +159,10 @@ void Canvas::Visit(scene::SceneObject& object, glm::vec2 parentOrigin, glm::vec2
     }
     if (button) {
         owner = button;
-        if (button->IsPressed() && button->PressedScale() != 1.0f) scale *= button->PressedScale();
+        // The pressed look shrinks what is drawn, not what is hit: a press near the edge
+        // would otherwise leave the button it shrank off and flicker.
+        if (_pressedLook && button->IsPressed() && button->PressedScale() != 1.0f)
+            scale *= button->PressedScale();
     }
     const Rect localRect = rect->LocalRect();
     glm::vec2 a = origin + scale * localRect.min;
@@ -173,7 +176,9 @@ void Canvas::Visit(scene::SceneObject& object, glm::vec2 parentOrigin, glm::vec2
 }
 
 Hit Canvas::Raycast(glm::vec2 screenPoint) {
+    _pressedLook = false;
     Layout();
+    _pressedLook = true;
     const glm::vec2 p = ScreenToCanvas(screenPoint);
     for (auto it = _nodes.rbegin(); it != _nodes.rend(); ++it) {
         const Node& n = *it;

@@ -136,6 +136,7 @@ private:
     glm::ivec2 _viewSize{0};
     Assets* _assets = nullptr;
     std::uint64_t _enableOrder = 0;
+    bool _pressedLook = true;  // false while laying out for a hit test
     std::vector<Node> _nodes;
 };
 

@@ -130,5 +130,20 @@ TEST_F(EventSystemTest, OnlyAPressThatStartsAndEndsOnTheButtonClicksIt) {
     EXPECT_EQ(count, 1);
 }
 
+TEST_F(EventSystemTest, APressNearTheEdgeStaysPressedThoughThePressedLookShrinksTheButton) {
+    // The button spans x -100..100; its pressed look (0.95) draws it -95..95.
+    const glm::vec2 edge = At(98, 0);
+    Frame(edge, true, true, false);
+    DrawList list;
+    for (int i = 0; i < 3; ++i) {
+        Frame(edge, false, true, false);
+        s.canvas->BuildDrawList(list);
+        EXPECT_TRUE(play->IsPressed()) << "frame " << i;
+    }
+    EXPECT_NEAR(list.vertices[0].position.x, 270.0f - 95.0f, 1e-3f) << "drawn pressed";
+    Frame(edge, false, false, true);
+    EXPECT_EQ(count, 1);
+}
+
 }  // namespace
 }  // namespace lotmerge::canvas
