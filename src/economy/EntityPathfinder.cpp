@@ -19,7 +19,15 @@ void EntityPathfinder::ReadFields(scene::FieldReader& fields) {
 
 EntitiesExt::EntityBehaviour* EntityPathfinder::Bridge() const {
     if (EntitiesExt::EntityBehaviour* authored = _entityBehaviour.Get()) return authored;
-    return Object().GetComponentInParent<EntitiesExt::EntityBehaviour>(true);
+    // Asked twice a frame per follower: the walk up the parents is redone only after some
+    // object gained or lost a component or a parent.
+    const std::uint64_t generation = scene::SceneObject::HierarchyGeneration();
+    if (!_nearestKnown || _nearestGeneration != generation) {
+        _nearest = Object().GetComponentInParent<EntitiesExt::EntityBehaviour>(true);
+        _nearestGeneration = generation;
+        _nearestKnown = true;
+    }
+    return _nearest;
 }
 
 glm::vec3 EntityPathfinder::Position() const {

@@ -9,6 +9,8 @@
 // "stuckRepathDelay" (seconds, default 2), "targetTransform" (path; default: this object),
 // "entityBehaviour" (path to the bridge; default: the nearest one on this object or a parent).
 
+#include <cstdint>
+
 #include "economy/PathfinderBase.h"
 #include "frame/EntityBehaviour.h"
 #include "frame/IEntitySupplier.h"
@@ -42,6 +44,9 @@ private:
     float _stuckRepathDelay = 2.0f;
     scene::Ref<scene::Transform> _targetTransform;
     scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
+    mutable EntitiesExt::EntityBehaviour* _nearest = nullptr;
+    mutable std::uint64_t _nearestGeneration = 0;
+    mutable bool _nearestKnown = false;
 };
 
 }  // namespace lotmerge::AI
