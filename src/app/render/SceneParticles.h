@@ -1,7 +1,7 @@
 #pragma once
 // Turns the scene's particle systems into the draw list's particle quads: every live particle
-// of every enabled system on an active object, in scene order, with its size and colour at its
-// age. Fully transparent particles are left out.
+// of every enabled system on an active object, in the order the systems were enabled, with its
+// size and colour at its age. Fully transparent particles are left out.
 
 #include "app/render/DrawList.h"
 

@@ -188,6 +188,46 @@ TEST(PlayRunTest, AScriptedRunOfTheFirstLevelMergesAndBuys) {
               1000 + report.at("coins_credited").get<int>() - 20);
 }
 
+// Samples of the disk audio driver's output (the mixer's 16-bit frames) louder than a whisper.
+std::size_t AudibleSamples(const std::string& raw) {
+    std::size_t loud = 0;
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[i]) |
+                                                      static_cast<std::uint8_t>(raw[i + 1]) << 8);
+        if (std::abs(static_cast<int>(sample)) > 800) ++loud;
+    }
+    return loud;
+}
+
+TEST(PlayRunTest, AWindowRunSoundsTheScriptedMergeOnTheDiskAudioDriver) {
+    ScratchDir dir("window-sound");
+    WriteProfileWithCoins(dir.Path() / "data", 1000);
+    // The shipped content without its music, so that what the device hears is play.
+    const std::filesystem::path content = dir.Path() / "content";
+    std::filesystem::copy(LOTMERGE_SOURCE_DIR "/content", content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content / "resources/MusicPlayer/MusicPlayerSettings.json")
+        << R"({"musicSceneList": []})";
+    const std::string script = dir.Write("play.script", MergeAndBuyScript(FirstLevelView()));
+    const std::string raw = dir.File("audio.raw");
+    const std::string report = dir.File("report.json");
+    const testing::ProcessResult r = RunLotmerge(
+        {"--frames", "300", "--seed", "3", "--autostart", "--script", script, "--content",
+         content.string(), "--data-dir", dir.File("data"), "--report", report},
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw,
+         "SDL_DISKAUDIODELAY=0", "ASAN_OPTIONS=detect_leaks=0"});
+    if (r.status == 1) GTEST_SKIP() << "no offscreen window: " << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json summary = json::parse(ReadText(report));
+    EXPECT_EQ(summary.at("errors"), 0);
+    ASSERT_GE(summary.at("merges").get<int>(), 1);
+    EXPECT_EQ(summary.at("sounds").at("audio/clips/merge_pop.wav"), summary.at("merges"));
+    EXPECT_EQ(summary.at("effects").at("merge_burst"), summary.at("merges"));
+    EXPECT_EQ(summary.at("sounds").count("audio/clips/music_loop.wav"), 0u);
+    // What the device played: far more than a click's worth of audible samples.
+    EXPECT_GT(AudibleSamples(ReadText(raw)), 2000u);
+}
+
 TEST(PlayRunTest, WithoutTheBotNothingIsMergedOrBought) {
     ScratchDir dir("no-bot");
     WriteProfileWithCoins(dir.Path() / "data", 1000);

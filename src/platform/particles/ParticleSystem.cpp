@@ -151,8 +151,25 @@ glm::vec4 ParticleSystem::ColourOf(const Particle& p) const {
     return startColor + (endColor - startColor) * t;
 }
 
+namespace {
+std::vector<ParticleSystem*>& EnabledSystems() {
+    static std::vector<ParticleSystem*> systems;
+    return systems;
+}
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
+    return EnabledSystems();
+}
+
 void ParticleSystem::OnEnable() {
+    EnabledSystems().push_back(this);
     if (playOnEnable) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    auto& systems = EnabledSystems();
+    systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }
 
 void ParticleSystem::ReadFields(scene::FieldReader& f) {

@@ -92,10 +92,14 @@ public:
     float SizeOf(const Particle& p) const;
     glm::vec4 ColourOf(const Particle& p) const;
 
+    // Every enabled system on an active object, in the order they became so (what is drawn).
+    static const std::vector<ParticleSystem*>& Enabled();
+
     void ReadFields(scene::FieldReader& fields) override;
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update(float deltaSeconds) override { Simulate(deltaSeconds); }
 
 private:
