@@ -115,7 +115,10 @@ int RunHeadless(const RunOptions& options) {
         session.RunFrame(options.fixedDelta);
         if (checksums.IsOpen())
             if (ecs::World* world = session.World())
-                checksums.Write(frame, ecs::ChecksumOf(world->EntityManager()), PeekRandomDraw());
+                checksums.Write(
+                    frame, ecs::ChecksumOf(world->EntityManager()),
+                    session.Scene() ? scene::ChecksumOf(*session.Scene()) : scene::SceneChecksum{},
+                    PeekRandomDraw());
         if (wantShot && frame == shotFrame) {
             BuildGameView(session.Scene(), view);
             std::string error;

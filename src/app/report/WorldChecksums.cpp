@@ -68,12 +68,13 @@ std::string Describe(const FrameLine& a, const FrameLine& b, const std::string& 
 
 }  // namespace
 
-std::string ChecksumLine(int frame, const ecs::WorldChecksum& world, std::uint64_t randomDraw) {
+std::string ChecksumLine(int frame, const ecs::WorldChecksum& world,
+                         const scene::SceneChecksum& scene, std::uint64_t randomDraw) {
     std::string line = std::to_string(frame);
     for (const ecs::ComponentChecksum& c : world.Components)
         line += fmt::format(" {}={}:{:016x}", c.Name, c.Count, c.Hash);
-    line += fmt::format(" entities={}:{:016x} random={:016x}", world.EntityCount, world.Entities,
-                        randomDraw);
+    line += fmt::format(" entities={}:{:016x} scene={}:{:016x} random={:016x}", world.EntityCount,
+                        world.Entities, scene.Objects, scene.Hash, randomDraw);
     return line;
 }
 
@@ -90,12 +91,13 @@ bool ChecksumLog::Open(const std::string& path, std::string& error) {
         return false;
     }
     _out << "# lotmerge world checksums: FRAME NAME=COUNT:HASH ... entities=COUNT:HASH "
-            "random=HASH\n";
+            "scene=COUNT:HASH random=HASH\n";
     return true;
 }
 
-void ChecksumLog::Write(int frame, const ecs::WorldChecksum& world, std::uint64_t randomDraw) {
-    _out << ChecksumLine(frame, world, randomDraw) << '\n';
+void ChecksumLog::Write(int frame, const ecs::WorldChecksum& world,
+                        const scene::SceneChecksum& scene, std::uint64_t randomDraw) {
+    _out << ChecksumLine(frame, world, scene, randomDraw) << '\n';
 }
 
 bool ChecksumLog::Close(std::string& error) {

@@ -8,14 +8,14 @@
 namespace lotmerge::app {
 namespace {
 
-TEST(WorldChecksumsTest, ALineListsTheComponentsThenTheEntitiesThenTheRandomDraw) {
+TEST(WorldChecksumsTest, ALineListsTheComponentsThenTheEntitiesTheSceneAndTheRandomDraw) {
     ecs::WorldChecksum world;
     world.EntityCount = 3;
     world.Entities = 0xabc;
     world.Components = {{"Movement.Speed", 2, 0x1f}, {"Parking.Parked", 1, 0x2}};
-    EXPECT_EQ(ChecksumLine(7, world, 0xfeed),
+    EXPECT_EQ(ChecksumLine(7, world, {5, 0x77}, 0xfeed),
               "7 Movement.Speed=2:000000000000001f Parking.Parked=1:0000000000000002 "
-              "entities=3:0000000000000abc random=000000000000feed");
+              "entities=3:0000000000000abc scene=5:0000000000000077 random=000000000000feed");
 }
 
 TEST(WorldChecksumsTest, PeekingAtTheRandomDrawDoesNotDrawIt) {
