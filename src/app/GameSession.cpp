@@ -2,6 +2,8 @@
 
 #include "frame/Components.h"
 
+#include "content/ContentSet.h"
+#include "content/settings/GameSettings.h"
 #include "economy/RewardDetectionSystem.h"
 #include "economy/VisitorSpawningSystem.h"
 #include "feedback/FXSystem.h"
@@ -20,7 +22,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
 #include "support/pooling/GenericPooler.h"
+#include "traffic/Car.h"
 #include "traffic/CarSpawnerSystem.h"
+#include "traffic/FillParkingSpotsSystem.h"
 #include "traffic/StopAtParkingSpotSystem.h"
 
 namespace lotmerge::app {
@@ -65,6 +69,7 @@ bool GameSession::Start() {
     _hubEvents = std::make_unique<HubEventCounter>();
     _engine.AddLoopCallback(engine::LoopPhase::Input, [this] { OnInputPhase(); });
     _game.SetContentFolder(_options.contentDir);
+    _carsRetiredAtStart = Cars::Car::RetiredCount();
     _running = _game.Start();
     if (!_running) return false;
     if (_options.autostart || _options.bot) _presser.emplace(_pointer);
@@ -75,6 +80,8 @@ bool GameSession::Start() {
                 _spawner = spawner;
             if (auto* parking = dynamic_cast<const ParkingSpots::StopAtParkingSpotSystem*>(system))
                 _parking = parking;
+            if (auto* fill = dynamic_cast<const Parking::FillParkingSpotsSystem*>(system))
+                _fill = fill;
             if (auto* visitors = dynamic_cast<const Visitors::VisitorSpawningSystem*>(system))
                 _visitors = visitors;
             if (auto* rewards = dynamic_cast<const Rewards::RewardDetectionSystem*>(system))
@@ -118,6 +125,7 @@ void GameSession::Stop() {
     _running = false;
     _spawner = nullptr;
     _parking = nullptr;
+    _fill = nullptr;
     _visitors = nullptr;
     _rewards = nullptr;
     _presser.reset();
@@ -134,6 +142,8 @@ RunProgress GameSession::Snapshot() const {
     p.coinsSpent = Profile::CoinLedger::Spent();
     p.carsSpawned = _spawner ? _spawner->CarsSpawnedInRun() : 0;
     p.carsParked = _parking ? _parking->CarsParkedInRun() : 0;
+    p.carsPlaced = _fill ? _fill->CarsPlacedInRun() : 0;
+    p.carsRetired = Cars::Car::RetiredCount() - _carsRetiredAtStart;
     p.visitorsSpawned = _visitors ? _visitors->VisitorsSpawnedInRun() : 0;
     p.rewardsPaid = _rewards ? _rewards->RewardsPaidInRun() : 0;
     p.rewardCoinsPaid = _rewards ? _rewards->CoinsPaidInRun() : 0;
@@ -141,6 +151,7 @@ RunProgress GameSession::Snapshot() const {
         p.daysCompleted = static_cast<std::int64_t>(_hubEvents->Count("DayComplete"));
         p.levelsCompleted = static_cast<std::int64_t>(_hubEvents->Count("LevelComplete"));
         p.levelsFailed = static_cast<std::int64_t>(_hubEvents->Count("LevelFailed"));
+        p.carMerges = static_cast<std::int64_t>(_hubEvents->Count("MergedCar"));
     }
     if (ecs::World* world = World()) {
         p.entities = world->EntityManager().EntityCount();
@@ -153,9 +164,14 @@ RunProgress GameSession::Snapshot() const {
     p.vibrations = haptics::Pulses();
     if (const scene::Scene* scene = Scene())
         for (const Pooling::GenericPooler* pooler :
-             scene->FindObjectsOfType<Pooling::GenericPooler>(true))
+             scene->FindObjectsOfType<Pooling::GenericPooler>(true)) {
             for (const auto& [name, count] : pooler->InUseByTemplate())
                 p.poolInUse[name] += count;
+            if (const Content::ContentSet* content = _game.Content())
+                if (const Pooling::GenericPool* cars =
+                        pooler->FindPool(content->GameSettings().CarTemplate().Asset.get()))
+                    p.carsAlive += static_cast<std::int64_t>(cars->InUseElements.Size());
+        }
     return p;
 }
 

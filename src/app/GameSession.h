@@ -42,6 +42,10 @@ namespace lotmerge::Rewards {
 class RewardDetectionSystem;
 }
 
+namespace lotmerge::Parking {
+class FillParkingSpotsSystem;
+}
+
 namespace lotmerge::app {
 
 // What the run has come to: read live while the game runs, kept as it was at Stop.
@@ -49,8 +53,13 @@ struct RunProgress {
     std::int32_t levelIndex = 0;
     std::int32_t progressDay = 0;
     std::int64_t softCurrency = 0;
-    std::int64_t carsSpawned = 0;         // over the whole run, across days
-    std::int64_t carsParked = 0;          // over the whole run, across days
+    std::int64_t carsSpawned = 0;  // over the whole run, across days
+    std::int64_t carsParked = 0;   // over the whole run, across days
+    // The cars' accounting: placed + spawned - retired = alive.
+    std::int64_t carsPlaced = 0;          // by the levels' parking fill, during this run
+    std::int64_t carsRetired = 0;         // back to the pool from play, during this run
+    std::int64_t carsAlive = 0;           // in play (taken from the car pool) at the time
+    std::int64_t carMerges = 0;           // MergedCar raises, during this run
     std::int64_t buildingsPurchased = 0;  // during this run
     std::int64_t coinsCredited = 0;       // to the balance, during this run
     std::int64_t coinsSpent = 0;          // from the balance, during this run
@@ -122,7 +131,9 @@ private:
     int _framesRun = 0;
     std::size_t _errorBaseline = 0;
     std::int32_t _purchasesAtStart = 0;
+    std::int64_t _carsRetiredAtStart = 0;
     const Spawning::CarSpawnerSystem* _spawner = nullptr;
+    const Parking::FillParkingSpotsSystem* _fill = nullptr;
     const ParkingSpots::StopAtParkingSpotSystem* _parking = nullptr;
     const Visitors::VisitorSpawningSystem* _visitors = nullptr;
     const Rewards::RewardDetectionSystem* _rewards = nullptr;

@@ -13,6 +13,19 @@
 
 namespace lotmerge::Cars {
 
+namespace {
+std::int64_t carsRetired = 0;
+}  // namespace
+
+void Car::Decommission() {
+    if (IsCommissioned()) ++carsRetired;
+    MergeBehaviour::Decommission();
+}
+
+std::int64_t Car::RetiredCount() {
+    return carsRetired;
+}
+
 bool Car::IsSelected() const {
     const EntitiesExt::EntityBehaviour* bridge = Bridge();
     return bridge && bridge->HasComponent<Merging::Selected>();

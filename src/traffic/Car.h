@@ -37,6 +37,12 @@ public:
 
     AI::EntityPathfinder* Pathfinder() const;
 
+    // Back to the pool, counted when the car was in play (RetiredCount).
+    void Decommission() override;
+    // Cars in play that went back to their pool (merged away, driven off, cleared with their
+    // level) since the program started; run reports count from a baseline.
+    static std::int64_t RetiredCount();
+
     void ReadFields(scene::FieldReader& fields) override;
 
 private:

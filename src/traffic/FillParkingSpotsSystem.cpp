@@ -184,6 +184,7 @@ ecs::Entity FillParkingSpotsSystem::PlaceCar(const CarData& kind, ecs::Entity sp
     const ecs::Entity carEntity = car->Entity();
     ecb.AddComponent(spot, Occupied{carEntity});
     ecb.AddComponent(carEntity, Occupies{spot});
+    ++_carsPlacedInRun;
     return carEntity;
 }
 

@@ -31,6 +31,10 @@ public:
     // Replaces the profile's day list with one record per occupied parking spot.
     void SaveDayCars();
 
+    // Cars placed on parking spots (initial, tutorial and restored day cars) since the system
+    // was created, never reset (run reports).
+    std::int64_t CarsPlacedInRun() const { return _carsPlacedInRun; }
+
     // The table parked cars are rolled from, as built at the last level load.
     const Tiering::ProbabilityTable<const Cars::CarData*>& CarsToSpawn() const {
         return _carsToSpawn;
@@ -59,6 +63,7 @@ private:
     ecs::EntityQuery _occupiedSpotsQuery;
     EntitiesExt::NextFrameEntityCommandBufferSystem* _nextFrameECBSystem = nullptr;
     Tiering::ProbabilityTable<const Cars::CarData*> _carsToSpawn;
+    std::int64_t _carsPlacedInRun = 0;
 };
 
 }  // namespace lotmerge::Parking

@@ -53,7 +53,7 @@ TEST_F(BuildingSpotsTest, SpotsShowTheirSavedRecords) {
 
     // No record: a fresh one, locked and not for sale.
     const BuildingSpot& locked = *spots[0];
-    EXPECT_EQ(Saved(1), (BuildingSaveData{1, {}, false, false, 0, false}));
+    EXPECT_EQ(AllFields(Saved(1)), AllFields(BuildingSaveData{1, {}, false, false, 0, false}));
     EXPECT_TRUE(Has(locked, Locked{}));
     EXPECT_FALSE(Has(locked, NonPurchased{}));
     EXPECT_TRUE(Shown(locked, "Locked"));

@@ -19,7 +19,7 @@ namespace lotmerge::feedbacktest {
 using HybridTransformations::Position;
 using HybridTransformations::Rotation;
 
-TEST(BillboardSystem, EveryBillboardFacesTheWayTheCameraLooks) {
+TEST(BillboardSystem, EveryBillboardFacesTheWayTheCameraLooksAndStaysUpright) {
     auto world = testing::BuildGameWorld();
     auto& em = world->EntityManager();
     const auto camera = em.CreateEntity<ecs::Managed<render::Camera>, Position, Rotation>();
@@ -27,13 +27,25 @@ TEST(BillboardSystem, EveryBillboardFacesTheWayTheCameraLooks) {
     for (int i = 0; i < 3; ++i)
         boards.push_back(em.CreateEntity<ecs::Managed<Cameras::BillboardToCamera>, Rotation>());
 
-    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    for (const glm::quat& q : {glm::quat(1, 0, 0, 0), turned}) {
+    const auto axis = [](float degrees, glm::vec3 a) {
+        return glm::angleAxis(glm::radians(degrees), a);
+    };
+    const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    // The game's camera looks down at the lot; a rolled camera must not roll the boards.
+    const glm::quat cameras[] = {glm::quat(1, 0, 0, 0), axis(90, y), axis(35, y) * axis(50, x),
+                                 axis(-120, y) * axis(30, x) * axis(25, z), axis(40, z)};
+    for (const glm::quat& q : cameras) {
         em.SetComponent(camera, Rotation{q});
         engine::Time::BeginFrame(1.0f / 60.0f);
         world->Update();
-        for (auto b : boards)
-            EXPECT_NEAR(std::abs(glm::dot(em.GetComponent<Rotation>(b).Value, q)), 1.0f, 1e-5f);
+        const glm::vec3 forward = q * z;
+        for (auto b : boards) {
+            const glm::quat r = em.GetComponent<Rotation>(b).Value;
+            const glm::vec3 f = r * z, right = r * x, up = r * y;
+            EXPECT_NEAR(glm::length(f - forward), 0.0f, 1e-5f);
+            EXPECT_NEAR(right.y, 0.0f, 1e-5f) << "the board's right stays level";
+            EXPECT_GT(up.y, 0.0f) << "and its up points up";
+        }
     }
 }
 

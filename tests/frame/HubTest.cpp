@@ -104,14 +104,23 @@ TEST_F(HubTest, PairChannelFireDeliversBothValues) {
 }
 
 TEST_F(HubTest, PayloadIsCopiedToEachObserver) {
+    // The raiser's record changes while the raise is delivered (here, from the first
+    // observer): every observer still gets the record as it was raised.
+    SignalsFramework::RateUsTrackData sent{"level_end", 4};
     std::vector<SignalsFramework::RateUsTrackData> got;
-    AddTo(Hub::TrackRateUs.Subscribe([&](const auto& d) { got.push_back(d); }), subs);
+    AddTo(Hub::TrackRateUs.Subscribe([&](const auto& d) {
+        got.push_back(d);
+        sent = {"changed", 1};
+    }),
+          subs);
     AddTo(Hub::TrackRateUs.Subscribe([&](const auto& d) { got.push_back(d); }), subs);
 
-    SignalExt::Fire(Hub::TrackRateUs, {"level_end", 4});
+    SignalExt::Fire(Hub::TrackRateUs, sent);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[1].ShowReason, "level_end");
-    EXPECT_EQ(got[1].RateResult, 4);
+    for (const auto& d : got) {
+        EXPECT_EQ(d.ShowReason, "level_end");
+        EXPECT_EQ(d.RateResult, 4);
+    }
 }
 
 TEST(SubscriptionOwnerTest, DestructionDisposesItsHandles) {

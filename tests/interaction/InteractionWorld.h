@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,13 @@ inline const char* BuildingSpotTemplate(bool forSaleFromStart = false) {
 }
 
 // Saved spot records: a spot for sale, and one with a building of `kind` at `level`.
+// Every field of a record, level and spawn flag included, which the record's own equality
+// leaves out.
+inline auto AllFields(const Buildings::BuildingSaveData& r) {
+    return std::make_tuple(r.SpotId, r.BuildingDataId.ToString(), r.IsPurchased, r.CanBePurchased,
+                           r.UpgradeLevel, r.PlaySpawnAnim);
+}
+
 inline Buildings::BuildingSaveData ForSale(std::int32_t id) {
     Buildings::BuildingSaveData record;
     record.SpotId = id;

@@ -245,7 +245,8 @@ TEST_F(BuildingMergeTest, TwoBuildingsOfAKindBecomeOneALevelHigherAndTheHeldOnes
     EXPECT_FALSE(w.Em().Exists(heldEntity));
     EXPECT_EQ(w.Em().GetComponent<Buildings::UpgradeData>(rightSpot->Entity()).Level, 3);
     // The merged-away building's spot came back locked and not for sale, with a proper record.
-    EXPECT_EQ(Saved(1), (Buildings::BuildingSaveData{1, {}, false, false, 0, false}));
+    EXPECT_EQ(AllFields(Saved(1)),
+              AllFields(Buildings::BuildingSaveData{1, {}, false, false, 0, false}));
     EXPECT_TRUE(w.Em().HasComponent<Buildings::Locked>(leftSpot->Entity()));
     EXPECT_FALSE(w.Em().HasComponent<Buildings::NonPurchased>(leftSpot->Entity()));
     EXPECT_FALSE(w.Em().HasComponent<Occupied>(leftSpot->Entity()));

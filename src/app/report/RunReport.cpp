@@ -19,6 +19,10 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     report["soft_currency"] = progress.softCurrency;
     report["cars_spawned"] = progress.carsSpawned;
     report["cars_parked"] = progress.carsParked;
+    report["cars_placed"] = progress.carsPlaced;
+    report["car_merges"] = progress.carMerges;
+    report["cars_retired"] = progress.carsRetired;
+    report["cars_alive"] = progress.carsAlive;
     report["coins_credited"] = progress.coinsCredited;
     report["coins_spent"] = progress.coinsSpent;
     report["days_completed"] = progress.daysCompleted;

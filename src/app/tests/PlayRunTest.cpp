@@ -63,6 +63,18 @@ json RunGame(const ScratchDir& dir, std::vector<std::string> args) {
     return json::parse(ReadText(report));
 }
 
+// Every car the run put in play is accounted for: placed by a level's parking fill or spawned
+// on a line, then either still in play or retired (merged away, driven off, cleared with its
+// level); each car merge retires one car.
+void ExpectCarsAddUp(const json& report) {
+    const auto n = [&](const char* key) { return report.at(key).get<std::int64_t>(); };
+    EXPECT_GT(n("cars_placed"), 0) << "the level's parked cars count";
+    EXPECT_EQ(n("cars_placed") + n("cars_spawned") - n("cars_retired"), n("cars_alive"))
+        << report.dump(2);
+    EXPECT_GE(n("cars_retired"), n("car_merges"));
+    EXPECT_EQ(n("car_merges"), report.at("hub_events").at("MergedCar").get<std::int64_t>());
+}
+
 TEST(PlayRunTest, TheBotMergesAndBuysInFiveGameMinutes) {
     ScratchDir dir("bot");
     WriteProfileWithCoins(dir.Path() / "data", 1000);
@@ -73,8 +85,8 @@ TEST(PlayRunTest, TheBotMergesAndBuysInFiveGameMinutes) {
     EXPECT_GT(report.at("buildings_purchased").get<int>(), 0);
     const json& hub = report.at("hub_events");
     EXPECT_EQ(hub.at("BuildingSpawned"), report.at("buildings_purchased"));
-    EXPECT_EQ(hub.at("MergedCar").get<int>() + hub.at("MergedBuilding").get<int>(),
-              report.at("merges").get<int>());
+    EXPECT_GT(report.at("car_merges").get<int>(), 0);
+    ExpectCarsAddUp(report);
 }
 
 // From a fresh profile the bot plays the first level day after day: --autostart continues each
@@ -180,8 +192,8 @@ TEST(PlayRunTest, AScriptedRunOfTheFirstLevelMergesAndBuys) {
     EXPECT_EQ(report.at("errors"), 0);
     EXPECT_EQ(report.at("level_index"), 0);
     EXPECT_EQ(report.at("buildings_purchased"), 1);
-    EXPECT_GE(report.at("merges").get<int>(), 1);
-    EXPECT_EQ(report.at("hub_events").at("MergedCar"), report.at("merges"));
+    EXPECT_GE(report.at("car_merges").get<int>(), 1);
+    ExpectCarsAddUp(report);
     // The first building costs 20; the rewards that landed came on top.
     EXPECT_EQ(report.at("coins_spent"), 20);
     EXPECT_EQ(report.at("soft_currency").get<int>(),
@@ -233,6 +245,8 @@ TEST(PlayRunTest, WithoutTheBotNothingIsMergedOrBought) {
     WriteProfileWithCoins(dir.Path() / "data", 1000);
     const json report = RunGame(dir, {"--frames", "1200", "--seed", "3", "--autostart"});
     EXPECT_EQ(report.at("merges"), 0);
+    EXPECT_EQ(report.at("car_merges"), 0);
+    ExpectCarsAddUp(report);
     EXPECT_EQ(report.at("buildings_purchased"), 0);
     EXPECT_EQ(report.at("coins_spent"), 0);
     EXPECT_GT(report.at("coins_credited").get<int>(), 0) << "the cars that passed paid";

@@ -1,9 +1,9 @@
 #pragma once
-// A multicast subject: OnNext delivers a value synchronously to every observer subscribed at
-// the moment of the call, in subscription order. Observers may subscribe or dispose from inside
-// a callback: one added during delivery first hears the next value, one removed during
-// delivery is not called again. An observer that throws is logged and skipped; the others
-// still hear the value.
+// A multicast subject: OnNext delivers a copy of a value synchronously to every observer
+// subscribed at the moment of the call, in subscription order. Observers may subscribe or
+// dispose from inside a callback: one added during delivery first hears the next value, one
+// removed during delivery is not called again. An observer that throws is logged and skipped;
+// the others still hear the value.
 
 #include <cstdint>
 #include <exception>
@@ -46,6 +46,9 @@ public:
     }
 
     void OnNext(const T& value) {
+        // Observers hear the value as it was raised, even if the raiser's own copy changes
+        // during the delivery (an observer may well change it).
+        const T payload = value;
         // Deliver to a snapshot of ids, skipping any removed meanwhile.
         const std::uint64_t lastId = _state->nextId;
         auto state = _state;
@@ -57,7 +60,7 @@ public:
             // One observer's fault is its own: it is logged, the raiser and the observers
             // after it are not cut short, and the clean-up below still runs.
             try {
-                cb(value);
+                cb(payload);
             } catch (const std::exception& ex) {
                 log::Error("[Subject] Unhandled ex:: {}", ex.what());
             } catch (...) {
