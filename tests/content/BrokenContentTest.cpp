@@ -61,6 +61,18 @@ const std::vector<BrokenCase> kCases = {
      1,
      "content/records/levels.json:3:67: error: /levels/0/carGenerationDelay: the minimum 9 is "
      "above the maximum 3"},
+    {"NoCarsToParkForADay", "records/levels.json", R"({"levelList": ["level_a"],
+"levels": [{"id": "level_a", "map": "map_a", "buildingTable": "shops",
+"minCarSpawnTier": 1, "maxCarSpawnTier": 2, "carsToParkPerDayToWin": 0}]})",
+     1,
+     "content/records/levels.json:3:70: error: /levels/0/carsToParkPerDayToWin: must be at least "
+     "1, got 0"},
+    {"FewerCarsSpawnedThanADayParks", "records/levels.json", R"({"levelList": ["level_a"],
+"levels": [{"id": "level_a", "map": "map_a", "buildingTable": "shops",
+"minCarSpawnTier": 1, "maxCarSpawnTier": 2, "carsToParkPerDayToWin": 9, "maxCarsToSpawnPerDay": 8}]})",
+     0,
+     "content/records/levels.json:3:70: warning: /levels/0/carsToParkPerDayToWin: a day asks for 9 "
+     "parked cars but spawns at most 8: only cars that arrive count, so its days can only fail"},
     {"SpawnTierMinimumAboveMaximum", "records/levels.json", R"({"levelList": ["level_a"],
 "levels": [{"id": "level_a", "map": "map_a", "buildingTable": "shops",
 "minCarSpawnTier": 2, "maxCarSpawnTier": 1}]})",

@@ -107,6 +107,42 @@ TEST(PlayRunTest, AnUnattendedRunFromAFreshProfilePlaysSeveralDays) {
     EXPECT_GT(report.at("buildings_purchased").get<int>(), 0);
 }
 
+// A lot full of cars that cannot merge (one of each tier below the top, the rest at the top
+// tier) wins the level in its first running tick; --autostart then loads and starts the next
+// level as the win screen and the lobby will.
+TEST(PlayRunTest, AFullLotThatCannotMergeWinsTheLevelAndTheNextOneStarts) {
+    ScratchDir dir("win");
+    Profile::PlayerData data;
+    data.Version = 1;
+    data.TutorialData.CarDragComplete = true;
+    std::vector<Cars::CarParkingSaveData> parked;
+    const char* tiers[] = {"car_01_hatchback", "car_02_compact",     "car_03_sedan",
+                           "car_04_estate",    "car_05_pickup",      "car_06_suv",
+                           "car_07_coupe",     "car_08_convertible", "car_09_sports"};
+    for (std::int32_t spot = 1101; spot <= 1116; ++spot) {
+        const std::size_t i = static_cast<std::size_t>(spot - 1101);
+        parked.push_back({spot, Text::FixedText128(i < 9 ? tiers[i] : "car_10_limousine")});
+    }
+    data.CarParkingDayData = parked;
+    const std::vector<std::uint8_t> bytes =
+        storage::nrbf::Write(Profile::PlayerDataFormat::ToGraph(data));
+    std::filesystem::create_directories(dir.Path() / "data" / "Data");
+    std::ofstream(dir.Path() / "data" / "Data" / "PlayerData.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    const json report = RunGame(dir, {"--frames", "300", "--seed", "3", "--autostart"});
+    EXPECT_EQ(report.at("errors"), 0);
+    EXPECT_EQ(report.at("levels_completed"), 1);
+    EXPECT_EQ(report.at("days_completed"), 0);
+    const json& hub = report.at("hub_events");
+    EXPECT_EQ(hub.at("LoadLevel"), 2);
+    EXPECT_EQ(hub.at("GameStarted"), 2);
+    // The level index follows the progress, one up from the win.
+    EXPECT_EQ(report.at("level_index"), 1);
+    EXPECT_EQ(report.at("progress_day"), 1);
+}
+
 // Where the shipped first level's places appear on the default screen, as the main scene's
 // camera shows them: read from the shipped scene and map, so the script follows their edits.
 class FirstLevelView {

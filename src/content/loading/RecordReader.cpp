@@ -160,8 +160,8 @@ void RecordReader::ReadLevel(ObjectReader& in, Levels::LevelData& level) {
     if (parkOk && spawnOk && level._carsToParkPerDayToWin > level._maxCarsToSpawnPerDay) {
         in.Warning(
             in.Has("carsToParkPerDayToWin") ? "carsToParkPerDayToWin" : "maxCarsToSpawnPerDay",
-            fmt::format("a day asks for {} parked cars but spawns at most {}: it can only "
-                        "be won with cars already parked",
+            fmt::format("a day asks for {} parked cars but spawns at most {}: only cars that "
+                        "arrive count, so its days can only fail",
                         level._carsToParkPerDayToWin, level._maxCarsToSpawnPerDay));
     }
 }
