@@ -339,7 +339,12 @@ const Glyph& Assets::GetGlyph(const Font& font, char32_t codepoint, int pixelHei
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
-    out.reserve(text.size());
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -371,7 +376,6 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 }  // namespace lotmerge::canvas

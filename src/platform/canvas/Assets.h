@@ -155,7 +155,8 @@ private:
     static inline Assets* _current = nullptr;
 };
 
-// Decodes UTF-8; invalid bytes come out as U+FFFD.
+// Decodes UTF-8; invalid bytes come out as U+FFFD. The second form reuses `out`'s storage.
 std::u32string DecodeUtf8(std::string_view text);
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace lotmerge::canvas

@@ -9,9 +9,22 @@
 
 namespace lotmerge::canvas {
 
-void Text::SetText(std::string text) {
+struct Line {
+    std::size_t begin, end;  // codepoint range
+    float width;             // pixels
+};
+
+struct Text::Scratch {
+    std::u32string codepoints;
+    std::vector<Line> lines;
+};
+
+Text::Text() : Graphic(false), _scratch(std::make_unique<Scratch>()) {}
+Text::~Text() = default;
+
+void Text::SetText(std::string_view text) {
     if (text == _text) return;
-    _text = std::move(text);
+    _text.assign(text);
     Invalidate();
 }
 
@@ -41,11 +54,6 @@ void Text::SetWrap(bool wrap) {
 
 namespace {
 
-struct Line {
-    std::size_t begin, end;  // codepoint range
-    float width;             // pixels
-};
-
 float RunWidth(const Font& font, const std::u32string& text, std::size_t begin, std::size_t end,
                float px) {
     float w = 0.0f;
@@ -58,9 +66,9 @@ float RunWidth(const Font& font, const std::u32string& text, std::size_t begin, 
 
 // Breaks at '\n' and, when maxWidth > 0, before a word that would pass it (a single word
 // wider than the line stays whole).
-std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float px,
-                             float maxWidth) {
-    std::vector<Line> lines;
+void BreakLines(const Font& font, const std::u32string& text, float px, float maxWidth,
+                std::vector<Line>& lines) {
+    lines.clear();
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != U'\n') continue;
@@ -82,7 +90,6 @@ std::vector<Line> BreakLines(const Font& font, const std::u32string& text, float
         lines.push_back({lineBegin, i, RunWidth(font, text, lineBegin, i, px)});
         start = i + 1;
     }
-    return lines;
 }
 
 }  // namespace
@@ -97,14 +104,18 @@ const TextLayout& Text::Layout(Assets& assets, float pixelsPerUnit) {
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::uint64_t epoch = assets.GlyphEpoch();
-        _layout = TextLayout{};
+        _layout.glyphs.clear();  // keeps its storage
+        _layout.size = glm::vec2(0.0f);
+        _layout.lines = 0;
         const Font* font = assets.FindFont(_font);
         if (font && !_text.empty() && _fontSize > 0.0f) {
             const int px = std::max(1, static_cast<int>(std::lround(_fontSize * scale)));
             const float pxf = static_cast<float>(px);
-            const std::u32string text = DecodeUtf8(_text);
-            const std::vector<Line> lines =
-                BreakLines(*font, text, pxf, _wrap ? local.size.x * scale : 0.0f);
+            // Scratch kept between layouts: a count-up relays out every frame.
+            std::u32string& text = _scratch->codepoints;
+            std::vector<Line>& lines = _scratch->lines;
+            DecodeUtf8(_text, text);
+            BreakLines(*font, text, pxf, _wrap ? local.size.x * scale : 0.0f, lines);
             const float ascent = font->Ascent(pxf);
             const float descent = font->Descent(pxf);
             const float lineHeight = font->LineHeight(pxf) * _lineSpacing;
@@ -159,8 +170,10 @@ const TextLayout& Text::Layout(Assets& assets, float pixelsPerUnit) {
 glm::vec2 Text::PreferredSize(Assets& assets) {
     const Font* font = assets.FindFont(_font);
     if (!font || _text.empty() || _fontSize <= 0.0f) return glm::vec2(0.0f);
-    const std::u32string text = DecodeUtf8(_text);
-    const std::vector<Line> lines = BreakLines(*font, text, _fontSize, 0.0f);
+    std::u32string& text = _scratch->codepoints;
+    std::vector<Line>& lines = _scratch->lines;
+    DecodeUtf8(_text, text);
+    BreakLines(*font, text, _fontSize, 0.0f, lines);
     float widest = 0.0f;
     for (const Line& line : lines)
         widest = std::max(widest, line.width);

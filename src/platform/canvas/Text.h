@@ -8,7 +8,9 @@
 // Alignments: UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
 // LowerLeft, LowerCenter, LowerRight.
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -47,11 +49,13 @@ struct TextLayout {
 
 class Text : public Graphic {
 public:
-    Text() : Graphic(false) {}
+    Text();
+    ~Text() override;
 
     const std::string& Value() const { return _text; }
-    // Cheap when the text is the same as before (no relayout).
-    void SetText(std::string text);
+    // Cheap when the text is the same as before (no relayout), and allocates nothing then;
+    // a new text reuses the old one's storage where it fits.
+    void SetText(std::string_view text);
     const std::string& FontName() const { return _font; }
     void SetFont(std::string name);
     float FontSize() const { return _fontSize; }
@@ -72,6 +76,7 @@ public:
 
 private:
     void Invalidate() { _layoutValid = false; }
+    struct Scratch;
 
     std::string _text;
     std::string _font;
@@ -85,6 +90,7 @@ private:
     glm::vec2 _layoutRectSize{-1.0f};
     float _layoutScale = -1.0f;
     std::uint64_t _layoutAtlasEpoch = 0;
+    std::unique_ptr<Scratch> _scratch;
 };
 
 }  // namespace lotmerge::canvas
