@@ -6,6 +6,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/QuitSignals.h"
+#include "platform/log/Log.h"
 
 int main(int argc, char** argv) {
     // A closed standard error must fail the write, not end the game at its first line.
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     }
     const int status = parsed.options.headless ? lotmerge::app::RunHeadless(parsed.options)
                                                : lotmerge::app::RunDesktop(parsed.options);
+    lotmerge::log::ReportRepeats();
     // The profile is saved and the report written: now SIGQUIT may have its core dump.
     std::fflush(nullptr);
     lotmerge::app::QuitSignals::RaiseDeferred();

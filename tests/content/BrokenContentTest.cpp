@@ -311,6 +311,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kCases),
                              return std::string(param.param.name);
                          });
 
+// A value echoed from the file is shown escaped and cut: no terminal escape and no megabyte
+// line reaches the checker's output or the game's log.
+TEST(BrokenContent, EchoedValuesAreEscapedAndCut) {
+    MemorySource source = Testing::SmallContent();
+    const std::string id = "\\u001b[2J" + std::string(100'000, 'x');
+    source.Set("records/levels.json", R"({"levelList": ["level_a"],
+"levels": [{"id": "level_a", "map": ")" + id +
+                                          R"(", "buildingTable": "shops",
+"minCarSpawnTier": 1, "maxCarSpawnTier": 2}]})");
+    const LoadResult result = ContentLoader::Load(source);
+    const std::string prefix = "content/records/levels.json:2:37: error: /levels/0/map: ";
+    const std::string expected =
+        prefix + "no map has the id \"\\x1b[2J" + std::string(574, 'x') + "... (99427 more bytes)";
+    const std::vector<std::string> lines = result.Report.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+        << (lines.empty() ? "" : lines.front().substr(0, 200));
+}
+
 TEST(BrokenContent, TheUntouchedFixtureIsClean) {
     const LoadResult result = ContentLoader::Load(Testing::SmallContent());
     EXPECT_TRUE(result.Report.All().empty()) << result.Report.Lines().front();

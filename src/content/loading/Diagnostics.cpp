@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/log/Log.h"
+
 namespace lotmerge::Content {
 
 std::string Diagnostic::ToString() const {
     std::string out = File;
     if (Position.IsKnown()) out += fmt::format(":{}:{}", Position.Line, Position.Column);
     out += Severity == Severity::Error ? ": error: " : ": warning: ";
-    if (!Pointer.empty()) out += Pointer + ": ";
-    out += Message;
+    // A value echoed from a file may be megabytes long or carry terminal escapes: the line
+    // shows it escaped and cut, short enough to pass the log unchanged.
+    if (!Pointer.empty()) out += log::Printable(Pointer, 200) + ": ";
+    out += log::Printable(Message, 600);
     return out;
 }
 

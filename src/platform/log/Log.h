@@ -1,10 +1,16 @@
 #pragma once
 // The platform log: three levels (information, warning, error), backed by spdlog.
 // Tests attach a CaptureSink to read what was logged.
+//
+// The console gets what a person can read: control characters escaped (no terminal escape
+// sequence from a content value reaches the terminal), lines cut at kMaxConsoleLine bytes, and
+// a line that repeats exactly is written once, then again with its count at 10, 100, 1000, ...
+// repeats, and with its total at ReportRepeats. Capture sinks and counts see every line whole.
 
 #include <fmt/core.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +55,17 @@ std::size_t Count(Level level);
 
 // Silences the console (tests, benchmarks); capture sinks still receive everything.
 void SetConsoleEnabled(bool enabled);
+
+inline constexpr std::size_t kMaxConsoleLine = 1000;
+// The text with control characters escaped (\n, \t, \x1b, ...) and cut after `maxBytes`
+// bytes with a note of how much was left out.
+std::string Printable(std::string_view text, std::size_t maxBytes = kMaxConsoleLine);
+// Writes the total of every console line that repeated since its last count; the front end
+// calls it when the run ends.
+void ReportRepeats();
+// Tests read the console through this instead of the terminal; {} restores the terminal.
+using ConsoleWriter = std::function<void(Level, std::string_view)>;
+void SetConsoleWriter(ConsoleWriter writer);
 
 // Receives every line while it lives. Not thread-safe: the game logs from the main thread.
 class CaptureSink {
