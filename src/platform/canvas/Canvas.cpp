@@ -16,7 +16,7 @@ std::vector<Canvas*>& EnabledCanvases() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
-std::uint64_t nextEnableOrder = 0;
+std::uint64_t nextOrder = 0;
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -45,9 +45,12 @@ void Canvas::SetViewSize(glm::ivec2 size) {
     SizeRootRect();
 }
 
+void Canvas::Awake() {
+    _order = ++nextOrder;
+}
+
 void Canvas::OnEnable() {
     SizeRootRect();
-    _enableOrder = ++nextEnableOrder;
     EnabledCanvases().push_back(this);
 }
 
@@ -60,7 +63,7 @@ std::vector<Canvas*> Canvas::AllCanvases() {
     std::vector<Canvas*> out = EnabledCanvases();
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->_sortOrder != b->_sortOrder) return a->_sortOrder > b->_sortOrder;
-        return a->_enableOrder > b->_enableOrder;
+        return a->_order > b->_order;
     });
     return out;
 }

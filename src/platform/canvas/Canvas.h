@@ -57,7 +57,9 @@ public:
     Canvas();
     ~Canvas() override;
 
-    // Every enabled canvas, front (highest sort order, then latest enabled) first.
+    // Every enabled canvas, front first: highest sort order, and among equal ones the one that
+    // came alive last (a layout instantiated later draws over earlier ones, however often
+    // they are switched on and off).
     static std::vector<Canvas*> AllCanvases();
 
     glm::vec2 ReferenceResolution() const { return _referenceResolution; }
@@ -111,6 +113,7 @@ public:
     void ReadFields(scene::FieldReader& f) override;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -135,7 +138,7 @@ private:
     int _sortOrder = 0;
     glm::ivec2 _viewSize{0};
     Assets* _assets = nullptr;
-    std::uint64_t _enableOrder = 0;
+    std::uint64_t _order = 0;  // when it came alive
     bool _pressedLook = true;  // false while laying out for a hit test
     std::vector<Node> _nodes;
 };

@@ -54,6 +54,36 @@ TEST(CanvasRaycastTest, TheTopmostTargetWinsAndGroupsDecideWhatBlocks) {
     EXPECT_FALSE(s.canvas->Raycast(At(0, 0)));
 }
 
+TEST(CanvasOrderTest, TheFrontCanvasTakesTheTouchBySortOrderThenByAge) {
+    struct Case {
+        const char* what;
+        int firstSort, secondSort;
+        bool toggleFirst;   // switch the first canvas off and on again
+        int expectedFront;  // 0 or 1
+    };
+    const Case cases[] = {
+        {"same order: the later one", 0, 0, false, 1},
+        {"same order, the first switched off and on: still the later one", 0, 0, true, 1},
+        {"higher sort order wins", 5, 0, false, 0},
+        {"higher sort order of the later one", -1, 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CanvasScene first, second;
+        first.canvas->SetSortOrder(c.firstSort);
+        second.canvas->SetSortOrder(c.secondSort);
+        Image* images[2] = {&first.AddImage("A", {}), &second.AddImage("B", {})};
+        if (c.toggleFirst) {
+            first.root->SetActive(false);
+            first.root->SetActive(true);
+        }
+        EXPECT_EQ(EventSystem::RaycastAll(At(0, 0)).graphic, images[c.expectedFront]);
+        const auto all = Canvas::AllCanvases();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[0], c.expectedFront == 0 ? first.canvas : second.canvas);
+    }
+}
+
 class EventSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
