@@ -14,12 +14,8 @@ std::map<const render::Renderer*, MaterialBlockLookup::Entry*>& MaterialBlockLoo
     return queue;
 }
 
-void MaterialBlockLookup::Init() {
-    static engine::Engine* hooked = nullptr;
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine || engine == hooked) return;
-    hooked = engine;
-    engine->AddLoopCallback(engine::LoopPhase::LateUpdate, [] { Flush(); });
+std::uint64_t MaterialBlockLookup::Init(engine::Engine& engine) {
+    return engine.AddLoopCallback(engine::LoopPhase::LateUpdate, [] { Flush(); });
 }
 
 render::MaterialPropertyBlock MaterialBlockLookup::FetchBlock(render::Renderer& renderer) {

@@ -9,12 +9,17 @@
 #include "platform/render/Render.h"
 #include "platform/scene/Ref.h"
 
+namespace lotmerge::engine {
+class Engine;
+}
+
 namespace lotmerge::Visuals {
 
 class MaterialBlockLookup {
 public:
-    // Starts the once-per-frame flush on the engine's late update (idempotent).
-    static void Init();
+    // Starts the once-per-frame flush on `engine`'s late update, after the callbacks added
+    // before it; returns the callback's id, for its owner to remove at shut-down.
+    static std::uint64_t Init(engine::Engine& engine);
     static render::MaterialPropertyBlock FetchBlock(render::Renderer& renderer);
     static void SetFloat(render::Renderer& renderer, std::int32_t shaderConst, float value);
     static void SetColor(render::Renderer& renderer, std::int32_t shaderConst, render::Color color);

@@ -12,6 +12,7 @@
 #include "content/loading/DirectorySource.h"
 #include "content/settings/IFrameRateControl.h"
 #include "content/settings/SettingsManager.h"
+#include "feedback/MaterialBlockLookup.h"
 #include "flow/PlayerProfile.h"
 #include "frame/ArchetypeLookup.h"
 #include "frame/CustomBootstrap.h"
@@ -54,6 +55,11 @@ GameApplication::GameApplication(engine::Engine& engine)
     _engine.AddStartupHook(
         StartupPhase::BeforeSceneLoad, "AutomaticCustomWorldBootstrap.Initialize",
         [this] { EntitiesExt::AutomaticCustomWorldBootstrap::Initialize(_engine); });
+    // After the scene's late update is hooked, so blocks set there reach their renderers in
+    // the same frame.
+    _engine.AddStartupHook(StartupPhase::AfterSceneLoad, "MaterialBlockLookup.Init", [this] {
+        if (_scene) _materialFlushHook = Visuals::MaterialBlockLookup::Init(_engine);
+    });
 }
 
 const Content::ContentSet* GameApplication::Content() const {
@@ -144,7 +150,8 @@ void GameApplication::LoadScene() {
 void GameApplication::Stop() {
     if (!_started) return;
     _started = false;
-    for (std::uint64_t* hook : {&_inputHook, &_tweenHook, &_updateHook, &_lateUpdateHook}) {
+    for (std::uint64_t* hook :
+         {&_inputHook, &_tweenHook, &_updateHook, &_lateUpdateHook, &_materialFlushHook}) {
         if (*hook) _engine.RemoveLoopCallback(*hook);
         *hook = 0;
     }

@@ -3,7 +3,8 @@
 // cache, world bootstrap), then the scene-load step, which loads the content folder, publishes
 // the settings and the record lookup and builds the main scene (content/scenes/Main.json);
 // the scene's per-frame updates run in the engine's Update phase (before the world's tick) and
-// its late updates in the LateUpdate phase. The user interface's layouts (content/ui/layouts)
+// its late updates in the LateUpdate phase, then the renderers' queued property blocks are
+// applied. The user interface's layouts (content/ui/layouts)
 // are instantiated as roots of the scene; the canvas routes the pointer in the Input phase
 // and the tweens tick in the Update phase. Front ends and tests build the real game through
 // this one class.
@@ -78,6 +79,7 @@ private:
     std::uint64_t _tweenHook = 0;
     std::uint64_t _updateHook = 0;
     std::uint64_t _lateUpdateHook = 0;
+    std::uint64_t _materialFlushHook = 0;
 };
 
 }  // namespace lotmerge

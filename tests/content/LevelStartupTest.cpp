@@ -15,11 +15,13 @@
 #include "content/records/LevelData.h"
 #include "content/records/MapData.h"
 #include "economy/Navigation.h"
+#include "feedback/MaterialBlockLookup.h"
 #include "frame/Components.h"
 #include "frame/CustomBootstrap.h"
 #include "frame/Hub.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
 #include "root/GameApplication.h"
@@ -126,6 +128,24 @@ TEST_F(LevelStartupTest, TheShippedGameStartsBuildsItsFirstLevelAndRunsFramesWit
     EXPECT_EQ(app.Scene(), nullptr);
     EXPECT_EQ(EntitiesExt::AutomaticCustomWorldBootstrap::World(), nullptr);
     EXPECT_EQ(Pooling::PoolingExt::GenericPoolerInstance(), nullptr);
+}
+
+TEST_F(LevelStartupTest, PropertyBlocksSetInAFrameReachTheirRenderersByItsEnd) {
+    for (int run = 0; run < 2; ++run) {  // a second game on a new engine flushes as well
+        engine::Engine engine;
+        GameApplication app(engine);
+        app.SetContentFolder(LOTMERGE_SOURCE_DIR "/content");
+        ASSERT_TRUE(app.Start()) << Joined(app);
+        engine.Frame(1.0f / 60.0f);
+        auto& renderer = app.Scene()->CreateObject("tinted").AddComponent<render::Renderer>();
+        const auto fill = render::ShaderPropertyId("_Fill");
+        Visuals::MaterialBlockLookup::SetFloat(renderer, fill, 0.25f);
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(Visuals::MaterialBlockLookup::QueuedCount(), 0u) << run;
+        ASSERT_NE(renderer.PropertyBlock().GetFloat(fill), nullptr) << run;
+        EXPECT_EQ(*renderer.PropertyBlock().GetFloat(fill), 0.25f) << run;
+        app.Stop();
+    }
 }
 
 TEST_F(LevelStartupTest, LoadsRaisedCloseTogetherBuildTheLastLevelWhole) {
