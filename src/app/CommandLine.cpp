@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/input/Screen.h"
+#include "root/ContentLocation.h"
 
 namespace lotmerge::app {
 
@@ -93,6 +94,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (seedText.empty() || ec != std::errc() || stop != end)
             return Fail(fmt::format("--seed {}: not a whole number from 0 to {}", seedText,
                                     std::numeric_limits<std::uint64_t>::max()));
+    }
+    if (o.contentDir.empty()) {
+        const std::filesystem::path executable = Game::ExecutablePath(argc > 0 ? argv[0] : "");
+        o.contentDir = Game::FindContentFolder(executable).string();
+        if (o.contentDir.empty()) {
+            std::string looked;
+            for (const auto& candidate : Game::ContentCandidates(executable))
+                looked += (looked.empty() ? "" : ", ") + candidate.string();
+            return Fail(
+                fmt::format("the game's content is not in {}: name its folder with "
+                            "--content DIR",
+                            looked));
+        }
     }
     if (framesOpt->count() > 0) o.frames = frames;
     if (atOpt->count() > 0) o.screenshotFrame = atFrame;

@@ -13,8 +13,8 @@ struct RunOptions {
     static constexpr int kDefaultHeadlessFrames = 600;
 
     bool headless = false;
-    std::string dataDir;  // empty: the platform's data folder
-    std::string contentDir = "content";
+    std::string dataDir;     // empty: the platform's data folder
+    std::string contentDir;  // --content; else the game's own (root/ContentLocation.h)
     std::uint64_t seed = 1;
     std::optional<int> frames;        // headless: 600 unless given; window: until closed
     float fixedDelta = 1.0f / 60.0f;  // seconds per headless frame

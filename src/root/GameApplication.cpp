@@ -155,7 +155,9 @@ void GameApplication::Stop() {
         if (*hook) _engine.RemoveLoopCallback(*hook);
         *hook = 0;
     }
-    _engine.RequestQuit();
+    // Quitting is losing focus, which saves the profile: a game that never came up (its content
+    // would not load) has played nothing worth a save and leaves the save file as it was.
+    if (IsRunning()) _engine.RequestQuit();
     // Scene objects go first: their entities and subscriptions are released while the world
     // and the records they point at still exist.
     _scene.reset();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <limits>
 
@@ -9,6 +11,7 @@
 
 #include "RunBinary.h"
 #include "app/CommandLine.h"
+#include "root/ContentLocation.h"
 
 namespace lotmerge::app {
 namespace {
@@ -124,6 +127,34 @@ TEST(CommandLineTest, ContentThatDoesNotLoadStopsTheRunWithExitStatusTwo) {
     EXPECT_NE(r.err.find("error: no record files"), std::string::npos) << r.err;
     EXPECT_NE(last.find("more, logged above"), std::string::npos) << last;
     EXPECT_TRUE(r.out.empty()) << "no report of a run that did not happen";
+    // Nothing was played, so nothing is saved: the data folder holds no save file.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path() / "data", ec))
+        EXPECT_EQ(entry.path().filename().string().find("PlayerData"), std::string::npos)
+            << entry.path();
+}
+
+// The game reads its own content wherever it is started from; the working folder plays no
+// part.
+TEST(CommandLineTest, TheGameFindsItsContentFromAnyFolder) {
+    ScratchDir dir("cli-anywhere");
+    const std::string elsewhere = dir.File("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    const testing::ProcessResult r =
+        RunLotmerge({"--headless", "--frames", "30", "--data-dir", dir.File("data")}, {}, {},
+                    [&] { (void)::chdir(elsewhere.c_str()); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"errors\": 0"), std::string::npos) << r.out;
+}
+
+TEST(CommandLineTest, ContentIsLookedForBesideTheBinaryThenInTheInstalledDataFolder) {
+    const auto candidates = Game::ContentCandidates("/opt/lot/bin/lotmerge");
+    ASSERT_GE(candidates.size(), 2u);
+    EXPECT_EQ(candidates[0], std::filesystem::path("/opt/lot/bin/content"));
+    EXPECT_EQ(candidates[1], std::filesystem::path("/opt/lot/share/lotmerge/content"));
+    EXPECT_EQ(
+        Game::FindContentFolder("/nowhere/bin/lotmerge"),
+        std::filesystem::exists(candidates.back()) ? candidates.back() : std::filesystem::path());
 }
 
 // SDL falls back to a driver that shows nothing; the window mode says so instead of playing
