@@ -19,11 +19,9 @@ using Buildings::BuildingSpot;
 using Profile::PlayerProfile;
 
 // The interaction spot with a level display of three stars 3 units above its building.
-constexpr const char* kSpotWithStars = R"({"name": "building_spot", "layer": 9,
- "components": [
-  {"type": "BuildingSpot", "fields": {"targetTransform": "Target", "lockedState": "Locked",
-     "nonPurchasableState": "Locked/Closed", "purchasableState": "Locked/ForSale",
-     "buildingUpgradeLevel": "Level", "upgradeLevelsOffset": [0, 3, 0]}},
+constexpr const char* kStarsFields =
+    R"(, "buildingUpgradeLevel": "Level", "upgradeLevelsOffset": [0, 3, 0])";
+constexpr const char* kStarsTail = R"(}},
   {"type": "BoxCollider", "fields": {"size": [4, 0.5, 4], "center": [0, 0.25, 0]}},
   {"type": "EntityBehaviour", "fields": {"components": [
      "Buildings.PurchaseData", "Levels.SceneObjectId",
@@ -47,6 +45,10 @@ constexpr const char* kSpotWithStars = R"({"name": "building_spot", "layer": 9,
         "activeState": ["Level/S3/On"], "inActiveState": ["Level/S3/Off"]}}],
       "children": [{"name": "On"}, {"name": "Off"}]}]}
 ]})";
+const char* SpotWithStars() {
+    static const std::string text = std::string(kBuildingSpotHead) + kStarsFields + kStarsTail;
+    return text.c_str();
+}
 
 std::vector<std::string> SwapSystems() {
     std::vector<std::string> systems = InteractionSystems();
@@ -64,8 +66,8 @@ public:
     void LoadSpots(const BuildingSaveData* left, const BuildingSaveData* right) {
         if (left) PlayerProfile::SetBuildingData(1, *left);
         if (right) PlayerProfile::SetBuildingData(2, *right);
-        leftSpot = &w.MapElementAt<BuildingSpot>(kSpotWithStars, {-6, 0, 8}, 1);
-        rightSpot = &w.MapElementAt<BuildingSpot>(kSpotWithStars, {6, 0, 8}, 2);
+        leftSpot = &w.MapElementAt<BuildingSpot>(SpotWithStars(), {-6, 0, 8}, 1);
+        rightSpot = &w.MapElementAt<BuildingSpot>(SpotWithStars(), {6, 0, 8}, 2);
         w.LoadLevel();
         w.Idle(2);
     }

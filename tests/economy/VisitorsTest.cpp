@@ -24,12 +24,9 @@ using Movement::MoveToBuildingSpot;
 // lets its visitor out 1.5 units to either side.
 Content::MemorySource VisitorContent() {
     Content::MemorySource source = traffictest::TrafficContent();
-    source.Set("settings/game.json", R"({
-  "carTemplate": "car", "visitorTemplate": "visitor", "carTable": "car_table",
-  "carMask": "mask_cars", "obstacleMask": "mask_cars", "roadBlockMask": "mask_road_blocks",
-  "rewardDetectionMask": "mask_cars", "buildingMask": "mask_none", "dragMask": "mask_cars",
-  "groundDragMask": "mask_none", "mergeMask": "mask_cars"
-})");
+    std::string game = source.Read("settings/game.json").value_or("{}");
+    game.replace(game.find('{'), 1, R"({"visitorTemplate": "visitor",)");
+    source.Set("settings/game.json", std::move(game));
     source.Set("records/visitors.json", R"({"visitors": [
   {"id": "walker", "moveSpeedMin": 1, "moveSpeedMax": 1, "endPointTolerance": 0.5},
   {"id": "runner", "moveSpeedMin": 3, "moveSpeedMax": 3, "endPointTolerance": 0.5}
