@@ -293,27 +293,36 @@ void Canvas::AppendNode(const Node& n, DrawList& out, Assets* assets, float scal
     const glm::vec2 max = min + size;
     auto uvAt = [&](glm::vec2 f) { return uv0 + (uv1 - uv0) * f; };
 
-    if (image->Type() == ImageType::Sliced && sprite) {
-        // Borders in view pixels, shrunk together when the rect is smaller than they are.
+    // Nine-slice over [lo, hi]: the sprite's border kept at its size (in view pixels), shrunk
+    // together where the box is smaller than the borders.
+    auto sliced = [&](glm::vec2 lo, glm::vec2 hi) {
+        const glm::vec2 box = hi - lo;
         const float unit = scale * n.rect->CanvasScale().x / sprite->pixelsPerUnit;
         glm::vec4 b = sprite->border * unit;
-        const float fx = b.x + b.z > size.x ? size.x / (b.x + b.z) : 1.0f;
-        const float fy = b.y + b.w > size.y ? size.y / (b.y + b.w) : 1.0f;
+        const float fx = b.x + b.z > box.x ? box.x / (b.x + b.z) : 1.0f;
+        const float fy = b.y + b.w > box.y ? box.y / (b.y + b.w) : 1.0f;
         b *= glm::vec4(fx, fy, fx, fy);
         const glm::vec2 sz(sprite->region.size);
-        const float xs[4] = {min.x, min.x + b.x, max.x - b.z, max.x};
-        const float ys[4] = {min.y, min.y + b.y, max.y - b.w, max.y};
+        const float xs[4] = {lo.x, lo.x + b.x, hi.x - b.z, hi.x};
+        const float ys[4] = {lo.y, lo.y + b.y, hi.y - b.w, hi.y};
         const float us[4] = {0.0f, sprite->border.x / sz.x, 1.0f - sprite->border.z / sz.x, 1.0f};
         const float vs[4] = {0.0f, sprite->border.y / sz.y, 1.0f - sprite->border.w / sz.y, 1.0f};
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
                 e.Quad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, uvAt({us[x], vs[y]}),
                        uvAt({us[x + 1], vs[y + 1]}));
+    };
+    const bool bordered = sprite && sprite->border != glm::vec4(0.0f);
+    if (image->Type() == ImageType::Sliced && sprite) {
+        sliced(min, max);
         return;
     }
 
     if (image->Type() != ImageType::Filled || image->FillAmount() >= 1.0f) {
-        e.Quad(min, max, uv0, uv1);
+        if (image->Type() == ImageType::Filled && bordered)
+            sliced(min, max);
+        else
+            e.Quad(min, max, uv0, uv1);
         return;
     }
     const float f = image->FillAmount();
@@ -325,7 +334,11 @@ void Canvas::AppendNode(const Node& n, DrawList& out, Assets* assets, float scal
             hi[axis] = f;
         else
             lo[axis] = 1.0f - f;
-        e.Quad(min + size * lo, min + size * hi, uvAt(lo), uvAt(hi));
+        // A bordered sprite (a rounded bar) keeps its rounded ends on the filled part.
+        if (bordered)
+            sliced(min + size * lo, min + size * hi);
+        else
+            e.Quad(min + size * lo, min + size * hi, uvAt(lo), uvAt(hi));
         return;
     }
     // Radial: a fan from the centre through the rect's edge, from the origin's side round by

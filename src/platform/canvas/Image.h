@@ -6,7 +6,9 @@
 //                 stretched; rounded panels are sliced images of a rounded sprite
 //        Filled   only a part is drawn: fillAmount (0..1) of the rect, by fillMethod
 //                 Horizontal (origin 0 left, 1 right), Vertical (0 bottom, 1 top) or Radial360
-//                 (origin 0 bottom, 1 right, 2 top, 3 left; clockwise or not)
+//                 (origin 0 bottom, 1 right, 2 top, 3 left; clockwise or not). A linear fill
+//                 of a sprite with a border draws the filled part nine-sliced, so a rounded
+//                 bar keeps its rounded ends at every fill
 //
 // Template JSON: {"type": "Image", "fields": {"sprite": "panel", "type": "Sliced",
 //   "color": [1, 1, 1, 1], "raycastTarget": true, "fillMethod": "Horizontal",

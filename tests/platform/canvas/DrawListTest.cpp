@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "CanvasTestSupport.h"
@@ -134,6 +135,16 @@ TEST(ImageDrawTest, SlicedPanelsKeepTheirCornersAndGroupsFadeThem) {
     EXPECT_EQ(list.vertices[0].rgba[0], 255);
     EXPECT_EQ(list.vertices[0].rgba[1], 0);
     EXPECT_EQ(list.vertices[0].rgba[3], 128);
+    // A horizontal fill of the same sprite keeps the left cap at its size on the filled part.
+    panel.SetType(ImageType::Filled);
+    panel.SetFillAmount(0.5f);
+    s.canvas->BuildDrawList(list);
+    ASSERT_EQ(list.indices.size(), 9u * 6u);
+    EXPECT_EQ(list.vertices[2].position, origin + glm::vec2(16, 16));
+    float right = 0.0f;
+    for (const DrawVertex& v : list.vertices)
+        right = std::max(right, v.position.x);
+    EXPECT_EQ(right, origin.x + 300.0f) << "half of 300 units is 300 px";
     // Hidden (opacity 0) draws nothing.
     holder.GetComponent<CanvasGroup>()->SetAlpha(0.0f);
     s.canvas->BuildDrawList(list);
