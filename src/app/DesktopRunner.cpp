@@ -13,6 +13,7 @@
 #include "app/GameView.h"
 #include "app/QuitSignals.h"
 #include "app/devices/MixerAudioBackend.h"
+#include "app/devices/PluggedDevices.h"
 #include "app/devices/RumbleHaptics.h"
 #include "app/overlay/DevOverlay.h"
 #include "app/render/CanvasRenderer.h"
@@ -35,24 +36,8 @@ namespace {
 // Longest frame the game is told about: a window drag or a debugger stop is not game time.
 constexpr double kMaxFrameSeconds = 0.25;
 
-// Plugs the desktop devices in for the life of the window, and out again afterwards.
-class DesktopDevices {
-public:
-    DesktopDevices() {
-        audio::SetBackend(&_audio);
-        haptics::SetBackend(&_haptics);
-    }
-    ~DesktopDevices() {
-        audio::SetBackend(nullptr);
-        haptics::SetBackend(nullptr);
-    }
-    DesktopDevices(const DesktopDevices&) = delete;
-    DesktopDevices& operator=(const DesktopDevices&) = delete;
-
-private:
-    MixerAudioBackend _audio;
-    RumbleHaptics _haptics;
-};
+// The desktop devices, for the life of the window.
+using DesktopDevices = PluggedDevices<MixerAudioBackend, RumbleHaptics>;
 
 class DesktopLoop {
 public:

@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/QuitSignals.h"
+#include "app/devices/PluggedDevices.h"
 #include "app/render/CanvasRenderer.h"
 #include "app/render/GlWindow.h"
 #include "app/render/Renderer.h"
@@ -55,23 +56,7 @@ std::unique_ptr<OffscreenRendering> OpenOffscreen(glm::ivec2 size, std::string& 
 
 // A headless run hears and feels nothing, but its sounds play out on the game clock, so audio
 // players finish and return to their pool as they would on a device.
-class RecordingDevices {
-public:
-    RecordingDevices() {
-        audio::SetBackend(&_audio);
-        haptics::SetBackend(&_haptics);
-    }
-    ~RecordingDevices() {
-        audio::SetBackend(nullptr);
-        haptics::SetBackend(nullptr);
-    }
-    RecordingDevices(const RecordingDevices&) = delete;
-    RecordingDevices& operator=(const RecordingDevices&) = delete;
-
-private:
-    audio::RecordingAudioBackend _audio;
-    haptics::RecordingHaptics _haptics;
-};
+using RecordingDevices = PluggedDevices<audio::RecordingAudioBackend, haptics::RecordingHaptics>;
 
 }  // namespace
 

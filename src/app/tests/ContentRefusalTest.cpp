@@ -137,6 +137,12 @@ const Damage kDamages[] = {
          WriteText(c / "settings/ui.json", std::string(100'000, '[') + std::string(100'000, ']'));
      },
      "settings/ui.json:1:129: error: nested deeper than 128 levels"},
+    {"a sound clip that is no WAV file",
+     [](const fs::path& c) { WriteText(c / "audio/clips/merge_pop.wav", "not a sound"); },
+     "audio/merge_pop.json:1:13: error: /clips/0: the clip "},
+    {"no music settings record for the scene's music player",
+     [](const fs::path& c) { fs::remove(c / "resources/MusicPlayer/MusicPlayerSettings.json"); },
+     "needs the music settings record \"MusicPlayer/MusicPlayerSettings\""},
     {"a folder of records that cannot be read",
      [](const fs::path& c) { fs::permissions(c / "records/maps", fs::perms::none); },
      "records/maps: error: cannot read the folder: Permission denied", true},

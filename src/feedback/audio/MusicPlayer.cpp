@@ -10,6 +10,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateError.h"
 
 namespace lotmerge::Audio {
 
@@ -23,10 +24,10 @@ void MusicPlayer::ReadFields(scene::FieldReader& fields) {
     const Content::ContentSet* content = Content::LoadedContent::Current();
     Settings = content ? content->MusicSettings() : nullptr;
     if (!Settings)
-        fields.Fail("",
-                    fmt::format("needs the music settings record \"{}\" ({}/{}.json in the "
-                                "content folder), which does not exist",
-                                MusicSettingsPath, Content::kResourcesFolder, MusicSettingsPath));
+        throw scene::TemplateError(fmt::format(
+            "{}: needs the music settings record \"{}\" ({}/{}.json in the content folder), "
+            "which does not exist",
+            fields.Place(), MusicSettingsPath, Content::kResourcesFolder, MusicSettingsPath));
 }
 
 void MusicPlayer::Awake() {
