@@ -8,8 +8,10 @@
 #include <limits>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <CLI/CLI.hpp>
 
+#include "app/report/HubEventCounter.h"
 #include "platform/input/Screen.h"
 #include "root/ContentLocation.h"
 
@@ -73,6 +75,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                       ->check(CLI::Range(0, kMaxScriptFrame));
     atOpt->needs(shotOpt);
     cli.add_option("--report", o.reportPath, "write a JSON summary of the run to this file");
+    std::string until;
+    auto* untilOpt = cli.add_option("--until", until,
+                                    "end the run once this hub channel was raised (CHANNEL[:N])");
+    auto* thenOpt = cli.add_option("--then-frames", o.thenFrames,
+                                   "frames to run on after --until's channel was raised")
+                        ->check(CLI::Range(0, kMaxScriptFrame));
+    thenOpt->needs(untilOpt);
     cli.add_option("--checksums", o.checksumsPath,
                    "headless: write a checksum of the world after every frame to this file");
 
@@ -106,6 +115,24 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 fmt::format("the game's content is not in {}: name its folder with "
                             "--content DIR",
                             looked));
+        }
+    }
+    if (untilOpt->count() > 0) {
+        const std::size_t colon = until.find(':');
+        o.untilChannel = until.substr(0, colon);
+        if (!HubEventCounter::IsChannel(o.untilChannel))
+            return Fail(fmt::format("--until {}: no hub channel is called '{}' (channels: {})",
+                                    until, o.untilChannel,
+                                    fmt::join(HubEventCounter::Names(), ", ")));
+        if (colon != std::string::npos) {
+            const std::string count = until.substr(colon + 1);
+            const char* end = count.data() + count.size();
+            const auto [stop, ec] = std::from_chars(count.data(), end, o.untilCount);
+            if (count.empty() || ec != std::errc() || stop != end || o.untilCount == 0)
+                return Fail(
+                    fmt::format("--until {}: the count after ':' must be a whole number "
+                                "from 1",
+                                until));
         }
     }
     if (framesOpt->count() > 0) o.frames = frames;

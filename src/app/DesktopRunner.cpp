@@ -24,6 +24,7 @@
 #include "app/render/Renderer.h"
 #include "app/render/Screenshot.h"
 #include "app/report/RunReport.h"
+#include "app/report/RunUntil.h"
 #include "app/report/TickStatistics.h"
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Haptics.h"
@@ -46,7 +47,8 @@ public:
           _window(window),
           _renderer(renderer),
           _overlay(window.Window(), window.Context()),
-          _session(options) {}
+          _session(options),
+          _until(options) {}
 
     int Run();
 
@@ -65,6 +67,8 @@ private:
     gfx::DrawList _view;
     gfx::ViewRect _viewRect;
     TickStatistics _drawMicros;
+    RunUntil _until;
+    bool _ending = false;  // --until is satisfied: this frame is the last
     bool _running = true;
     bool _minimised = false;
     int _status = 0;
@@ -148,8 +152,10 @@ void DesktopLoop::DrawFrame(double frameMicros) {
     _canvasRenderer.Draw(_viewRect);
 
     const int frameIndex = _session.FramesRun() - 1;
-    if (!_options.screenshotPath.empty() &&
-        frameIndex == _options.screenshotFrame.value_or(_options.FrameLimit().value_or(0) - 1)) {
+    const bool shotNow = _options.screenshotFrame
+                             ? frameIndex == *_options.screenshotFrame
+                             : _ending || frameIndex == _options.FrameLimit().value_or(0) - 1;
+    if (!_options.screenshotPath.empty() && shotNow) {
         std::string error;
         if (!gfx::TakeScreenshot(_renderer, _view, input::Screen::kDefaultSize,
                                  _options.screenshotPath, error, &_canvasRenderer)) {
@@ -187,6 +193,7 @@ int DesktopLoop::Run() {
         _viewRect = gfx::FitView(_window.DrawableSize(), input::Screen::kDefaultSize);
         input::Screen::SetSize({_viewRect.width, _viewRect.height});
         _session.RunFrame(static_cast<float>(deltaSeconds));
+        _ending = _until.Done(_session.HubEvents());
         const Uint64 drawStart = SDL_GetPerformanceCounter();
         DrawFrame(deltaSeconds * 1e6);
         _drawMicros.Add(static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / frequency *
@@ -204,10 +211,16 @@ int DesktopLoop::Run() {
         deltaSeconds = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
         last = now;
         if (limit && _session.FramesRun() >= *limit) _running = false;
+        if (_ending) _running = false;
     }
     // Quitting counts as losing focus, so the profile saves before the world goes.
     _session.Engine().RequestQuit();
     _session.Stop();
+    if (_until.Active() && !_until.Reached()) {
+        std::fprintf(stderr, "lotmerge: %s\n",
+                     _until.Shortfall(_session.HubEvents(), _session.FramesRun()).c_str());
+        _status = 1;
+    }
 
     if (!_options.reportPath.empty()) {
         nlohmann::ordered_json report = BuildRunReport(_session);

@@ -26,6 +26,7 @@
 #include "traffic/CarSpawnerSystem.h"
 #include "traffic/FillParkingSpotsSystem.h"
 #include "traffic/StopAtParkingSpotSystem.h"
+#include "ui/ScreenBase.h"
 
 namespace lotmerge::app {
 
@@ -65,6 +66,7 @@ bool GameSession::Start() {
     }
     input::Pointer::Reset();
     Profile::CoinLedger::Reset();
+    UI::ScreenCounts::Reset();
     // Counting starts before the scene loads, so the level's first raises are seen too.
     _hubEvents = std::make_unique<HubEventCounter>();
     _engine.AddLoopCallback(engine::LoopPhase::Input, [this] { OnInputPhase(); });
@@ -140,6 +142,8 @@ RunProgress GameSession::Snapshot() const {
     p.buildingsPurchased = Profile::PlayerProfile::TotalBuildingsPurchased() - _purchasesAtStart;
     p.coinsCredited = Profile::CoinLedger::Credited();
     p.coinsSpent = Profile::CoinLedger::Spent();
+    for (std::string_view name : UI::ScreenCounts::Names)
+        p.screensShown.emplace_back(name, UI::ScreenCounts::Shown(name));
     p.carsSpawned = _spawner ? _spawner->CarsSpawnedInRun() : 0;
     p.carsParked = _parking ? _parking->CarsParkedInRun() : 0;
     p.carsPlaced = _fill ? _fill->CarsPlacedInRun() : 0;

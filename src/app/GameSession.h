@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Bot.h"
@@ -63,7 +64,9 @@ struct RunProgress {
     std::int64_t buildingsPurchased = 0;  // during this run
     std::int64_t coinsCredited = 0;       // to the balance, during this run
     std::int64_t coinsSpent = 0;          // from the balance, during this run
-    std::int64_t daysCompleted = 0;       // DayComplete raises, during this run
+    // Times each screen was shown, by screen class, in the order of the screens' names.
+    std::vector<std::pair<std::string, std::uint64_t>> screensShown;
+    std::int64_t daysCompleted = 0;  // DayComplete raises, during this run
     std::int64_t levelsCompleted = 0;
     std::int64_t levelsFailed = 0;
     std::int64_t visitorsSpawned = 0;

@@ -16,6 +16,7 @@
 #include "app/render/Renderer.h"
 #include "app/render/Screenshot.h"
 #include "app/report/RunReport.h"
+#include "app/report/RunUntil.h"
 #include "app/report/WorldChecksums.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -69,7 +70,6 @@ int RunHeadless(const RunOptions& options) {
     int status = 0;
     std::unique_ptr<OffscreenRendering> offscreen;
     const bool wantShot = !options.screenshotPath.empty();
-    const int shotFrame = options.screenshotFrame.value_or(frames - 1);
     if (wantShot) {
         std::string error;
         offscreen = OpenOffscreen(screen, error);
@@ -96,6 +96,7 @@ int RunHeadless(const RunOptions& options) {
     }
     gfx::DrawList view;
     nlohmann::ordered_json shot;
+    RunUntil until(options);
     for (int frame = 0; frame < frames && !QuitSignals::Requested(); ++frame) {
         session.RunFrame(options.fixedDelta);
         if (checksums.IsOpen())
@@ -104,7 +105,11 @@ int RunHeadless(const RunOptions& options) {
                     frame, ecs::ChecksumOf(world->EntityManager()),
                     session.Scene() ? scene::ChecksumOf(*session.Scene()) : scene::SceneChecksum{},
                     PeekRandomDraw());
-        if (wantShot && frame == shotFrame) {
+        const bool ending = until.Done(session.HubEvents());
+        // Without --at-frame the shot is of the run's last frame, however the run ends.
+        const bool shotNow = options.screenshotFrame ? frame == *options.screenshotFrame
+                                                     : ending || frame == frames - 1;
+        if (wantShot && shotNow) {
             BuildGameView(session.Scene(), view);
             std::string error;
             if (!gfx::TakeScreenshot(*offscreen->renderer, view, screen, options.screenshotPath,
@@ -119,8 +124,14 @@ int RunHeadless(const RunOptions& options) {
                     {"primitives", view.primitives.size()},
                     {"written", status == 0}};
         }
+        if (ending) break;
     }
     session.Stop();
+    if (until.Active() && !until.Reached()) {
+        std::fprintf(stderr, "lotmerge: %s\n",
+                     until.Shortfall(session.HubEvents(), session.FramesRun()).c_str());
+        status = 1;
+    }
     if (std::string error; !checksums.Close(error)) {
         std::fprintf(stderr, "lotmerge: %s\n", error.c_str());
         status = 2;

@@ -24,6 +24,10 @@ struct RunOptions {
     std::string screenshotPath;
     std::optional<int> screenshotFrame;  // 0-based; the last frame of the run unless given
     std::string reportPath;
+    // --until CHANNEL[:N] (empty: none) and --then-frames K.
+    std::string untilChannel;
+    std::uint64_t untilCount = 1;
+    int thenFrames = 0;
     std::string checksumsPath;  // headless: a checksum line of the world after every frame
 
     // Frames the run lasts; nullopt = until the window closes.

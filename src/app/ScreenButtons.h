@@ -30,8 +30,9 @@ public:
 
 class AutoPresser {
 public:
-    // Frames a button is pressable before it is pressed: long enough to see the screen.
-    static constexpr int kDwellFrames = 45;
+    // Frames a button is pressable before it is pressed: two seconds at 60 frames a second,
+    // as long as a player takes to read the screen.
+    static constexpr int kDwellFrames = 120;
 
     explicit AutoPresser(input::PointerEvents& pointer) : _pointer(pointer) {}
 

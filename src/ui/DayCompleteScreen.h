@@ -18,6 +18,7 @@ protected:
     void Awake() override;
     std::string Title() const override { return FormatNumber(_titleFormat, _dayIndex + 1); }
     void Transition() override;
+    std::string_view ScreenName() const override { return "DayCompleteScreen"; }
 
 private:
     std::int32_t _dayIndex = 0;

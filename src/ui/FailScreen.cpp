@@ -30,6 +30,7 @@ void FailScreen::Hide() {
 }
 
 void FailScreen::Toggle(bool state) {
+    if (state && !_isActive) ScreenCounts::CountShown("FailScreen");
     _isActive = state;
     if (!state) {
         DoA();

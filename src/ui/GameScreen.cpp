@@ -27,6 +27,7 @@ void GameScreen::Awake() {
 }
 
 void GameScreen::Toggle(bool state) {
+    if (state && !_isActive) ScreenCounts::CountShown("GameScreen");
     _isActive = state;
     if (state)
         DoB();

@@ -36,6 +36,7 @@ void LobbyScreen::Toggle(bool state) {
     if (bridge) bridge->Initialize();
     const bool bridged = bridge && bridge->IsInitialized();
     if (state) {
+        ScreenCounts::CountShown("LobbyScreen");
         if (SoftCurrencyPanel* panel = _softCurrencyPanel.Get())
             panel->SetValue(Profile::PlayerProfile::SoftCurrency());
         if (bridged) bridge->Add<GM::Active>();

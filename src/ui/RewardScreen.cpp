@@ -25,6 +25,7 @@ void RewardScreen::TakeLevel(const SignalsFramework::LevelMetaData& meta) {
 
 void RewardScreen::Toggle(bool state) {
     if (state) {
+        if (!_isActive) ScreenCounts::CountShown(ScreenName());
         SetupInitialState();
         DoB();
     } else {

@@ -31,6 +31,8 @@ protected:
 
     // The title's text with its number filled in.
     virtual std::string Title() const = 0;
+    // "DayCompleteScreen" or "WinScreen", for the counts.
+    virtual std::string_view ScreenName() const = 0;
     // What Continue leads to, after the delay.
     virtual void Transition() = 0;
 

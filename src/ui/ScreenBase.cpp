@@ -5,6 +5,17 @@
 
 namespace lotmerge::UI {
 
+std::uint64_t ScreenCounts::Shown(std::string_view screen) {
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        if (Names[i] == screen) return _counts[i];
+    return 0;
+}
+
+void ScreenCounts::CountShown(std::string_view screen) {
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        if (Names[i] == screen) ++_counts[i];
+}
+
 void ScreenBase::DoA() {
     if (Tweening::ABTweener* fader = _fadeTweener.Get()) fader->DoA();
 }

@@ -3,6 +3,8 @@
 // it, a coin counter, whether the screen counts as shown (its buttons do nothing while it does
 // not), and button wiring. Every subscription a screen makes is disposed when it is destroyed.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,20 @@
 #include "ui/SoftCurrencyPanel.h"
 
 namespace lotmerge::UI {
+
+// How often each screen was shown since the last reset, for the run report.
+class ScreenCounts {
+public:
+    ScreenCounts() = delete;
+    static constexpr std::array<std::string_view, 5> Names{
+        "LobbyScreen", "GameScreen", "DayCompleteScreen", "WinScreen", "FailScreen"};
+    static std::uint64_t Shown(std::string_view screen);
+    static void CountShown(std::string_view screen);
+    static void Reset() { _counts.fill(0); }
+
+private:
+    static inline std::array<std::uint64_t, Names.size()> _counts{};
+};
 
 class ScreenBase : public scene::Component {
 public:

@@ -18,6 +18,7 @@ protected:
     void Awake() override;
     std::string Title() const override;
     void Transition() override;
+    std::string_view ScreenName() const override { return "WinScreen"; }
 
 private:
     void BackToLobbyBtn();

@@ -15,37 +15,26 @@ void HubEventCounter::Watch(std::string_view name, C& channel) {
 HubEventCounter::HubEventCounter() {
     using SignalsFramework::Hub;
     _channels.reserve(25);
-#define LOTMERGE_WATCH(channel) Watch(#channel, Hub::channel)
-    LOTMERGE_WATCH(Cleanup);
-    LOTMERGE_WATCH(GameStarted);
-    LOTMERGE_WATCH(GenerateLevel);
-    LOTMERGE_WATCH(LevelGenerationCompleted);
-    LOTMERGE_WATCH(LevelProgressChanged);
-    LOTMERGE_WATCH(DayComplete);
-    LOTMERGE_WATCH(LevelComplete);
-    LOTMERGE_WATCH(LevelFailed);
-    LOTMERGE_WATCH(LoadLevel);
-    LOTMERGE_WATCH(LoadNextDay);
-    LOTMERGE_WATCH(MergedCar);
-    LOTMERGE_WATCH(MergedBuilding);
-    LOTMERGE_WATCH(RewardHitAt);
-    LOTMERGE_WATCH(RefreshBuildingSpots);
-    LOTMERGE_WATCH(BuildingSpawned);
-    LOTMERGE_WATCH(RequestLobbyTransition);
-    LOTMERGE_WATCH(CoinFlightComplete);
-    LOTMERGE_WATCH(SoftCurrencyChanged);
-    LOTMERGE_WATCH(VibroDisabled);
-    LOTMERGE_WATCH(SoundDisabled);
-    LOTMERGE_WATCH(ShowRateUs);
-    LOTMERGE_WATCH(RestorePurchases);
-    LOTMERGE_WATCH(TrackRateUs);
-    LOTMERGE_WATCH(RequestVFX);
-    LOTMERGE_WATCH(ForceRefreshSoftCurrency);
+#define LOTMERGE_WATCH(channel) Watch(#channel, Hub::channel);
+    LOTMERGE_HUB_CHANNELS(LOTMERGE_WATCH)
 #undef LOTMERGE_WATCH
 }
 
 HubEventCounter::~HubEventCounter() {
     _subs.Dispose();
+}
+
+const std::vector<std::string_view>& HubEventCounter::Names() {
+#define LOTMERGE_NAME(channel) #channel,
+    static const std::vector<std::string_view> names{LOTMERGE_HUB_CHANNELS(LOTMERGE_NAME)};
+#undef LOTMERGE_NAME
+    return names;
+}
+
+bool HubEventCounter::IsChannel(std::string_view name) {
+    for (std::string_view n : Names())
+        if (n == name) return true;
+    return false;
 }
 
 std::uint64_t HubEventCounter::Count(std::string_view name) const {

@@ -8,6 +8,34 @@
 
 #include "platform/rx/Disposable.h"
 
+// The hub's channels in declaration order: X(name) for each.
+#define LOTMERGE_HUB_CHANNELS(X) \
+    X(Cleanup)                   \
+    X(GameStarted)               \
+    X(GenerateLevel)             \
+    X(LevelGenerationCompleted)  \
+    X(LevelProgressChanged)      \
+    X(DayComplete)               \
+    X(LevelComplete)             \
+    X(LevelFailed)               \
+    X(LoadLevel)                 \
+    X(LoadNextDay)               \
+    X(MergedCar)                 \
+    X(MergedBuilding)            \
+    X(RewardHitAt)               \
+    X(RefreshBuildingSpots)      \
+    X(BuildingSpawned)           \
+    X(RequestLobbyTransition)    \
+    X(CoinFlightComplete)        \
+    X(SoftCurrencyChanged)       \
+    X(VibroDisabled)             \
+    X(SoundDisabled)             \
+    X(ShowRateUs)                \
+    X(RestorePurchases)          \
+    X(TrackRateUs)               \
+    X(RequestVFX)                \
+    X(ForceRefreshSoftCurrency)
+
 namespace lotmerge::app {
 
 class HubEventCounter {
@@ -26,6 +54,9 @@ public:
     const std::vector<Channel>& Channels() const { return _channels; }
     // 0 for a name that is no channel.
     std::uint64_t Count(std::string_view name) const;
+    // The channels' names, in declaration order.
+    static const std::vector<std::string_view>& Names();
+    static bool IsChannel(std::string_view name);
 
 private:
     template <typename Channel>

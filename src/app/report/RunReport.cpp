@@ -48,6 +48,10 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
         pools[name] = count;
     report["pool_in_use"] = std::move(pools);
     report["hub_events"] = std::move(hub);
+    nlohmann::ordered_json screens = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : progress.screensShown)
+        screens[name] = count;
+    report["screens_shown"] = std::move(screens);
     nlohmann::ordered_json sounds = nlohmann::ordered_json::object();
     for (const auto& [clip, plays] : progress.sounds)
         sounds[clip] = plays;

@@ -56,12 +56,12 @@ TEST(HeadlessRunTest, AReportOfNFramesSaysNFramesAndCarriesEveryField) {
 
 TEST(HeadlessRunTest, AutostartPressesPlayOnceTheLobbyHasShown) {
     ScratchDir dir("autostart");
-    const json report = RunReport(dir, {"--frames", "120", "--autostart"});
+    const json report = RunReport(dir, {"--frames", "200", "--autostart"});
     EXPECT_EQ(report.at("hub_events").at("GameStarted"), 1);
-    EXPECT_EQ(RunReport(dir, {"--frames", "30", "--autostart"}).at("hub_events").at("GameStarted"),
+    EXPECT_EQ(RunReport(dir, {"--frames", "100", "--autostart"}).at("hub_events").at("GameStarted"),
               0)
         << "the lobby shows a moment before Play is pressed";
-    EXPECT_EQ(RunReport(dir, {"--frames", "120"}).at("hub_events").at("GameStarted"), 0)
+    EXPECT_EQ(RunReport(dir, {"--frames", "200"}).at("hub_events").at("GameStarted"), 0)
         << "without a hand on the pointer nobody presses Play";
 }
 
@@ -125,8 +125,9 @@ TEST(HeadlessRunTest, TheShippedFirstLevelPlaysFromAScript) {
                                          "60 drag 150 600 390 600 40\n"
                                          "150 tap 270 500\n"
                                          "300 drag 390 400 150 400 60\n");
-    const json report = RunReport(dir, {"--frames", "600", "--script", script, "--autostart"});
-    EXPECT_EQ(report.at("frames"), 600);
+    // Play is pressed two seconds in; the rest is play.
+    const json report = RunReport(dir, {"--frames", "900", "--script", script, "--autostart"});
+    EXPECT_EQ(report.at("frames"), 900);
     EXPECT_EQ(report.at("errors"), 0);
     EXPECT_EQ(report.at("level_index"), 0);
     const json& hub = report.at("hub_events");
@@ -134,7 +135,7 @@ TEST(HeadlessRunTest, TheShippedFirstLevelPlaysFromAScript) {
     for (const char* channel :
          {"LoadLevel", "Cleanup", "GenerateLevel", "LevelGenerationCompleted", "GameStarted"})
         EXPECT_EQ(hub.at(channel), 1) << channel;
-    EXPECT_GT(report.at("cars_spawned").get<int>(), 0) << "ten seconds of play spawn cars";
+    EXPECT_GT(report.at("cars_spawned").get<int>(), 0) << "thirteen seconds of play spawn cars";
     EXPECT_GT(report.at("cars_parked").get<int>(), 0) << "... and park some of them";
     EXPECT_LE(report.at("cars_parked").get<int>(), report.at("cars_spawned").get<int>());
     EXPECT_GT(report.at("entities").get<int>(), 0);
