@@ -108,8 +108,8 @@ TEST(PlayRunTest, AnUnattendedRunFromAFreshProfilePlaysSeveralDays) {
 }
 
 // A lot full of cars that cannot merge (one of each tier below the top, the rest at the top
-// tier) wins the level in its first running tick; --autostart then loads and starts the next
-// level as the win screen and the lobby will.
+// tier) wins the level in its first running tick; --autostart then presses the win screen's
+// Continue and the next level's Play, each two seconds after it shows.
 TEST(PlayRunTest, AFullLotThatCannotMergeWinsTheLevelAndTheNextOneStarts) {
     ScratchDir dir("win");
     Profile::PlayerData data;
@@ -131,9 +131,11 @@ TEST(PlayRunTest, AFullLotThatCannotMergeWinsTheLevelAndTheNextOneStarts) {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
 
-    const json report = RunGame(dir, {"--frames", "300", "--seed", "3", "--autostart"});
+    const json report = RunGame(dir, {"--frames", "700", "--seed", "3", "--autostart"});
     EXPECT_EQ(report.at("errors"), 0);
     EXPECT_EQ(report.at("levels_completed"), 1);
+    EXPECT_EQ(report.at("screens_shown").at("WinScreen"), 1);
+    EXPECT_EQ(report.at("screens_shown").at("LobbyScreen"), 2);
     EXPECT_EQ(report.at("days_completed"), 0);
     const json& hub = report.at("hub_events");
     EXPECT_EQ(hub.at("LoadLevel"), 2);
