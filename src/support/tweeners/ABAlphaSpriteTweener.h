@@ -39,7 +39,7 @@ private:
     TweenType _tweenType = TweenType::CustomCurve;
     TweenCurve _customCurve = TweenCurve::Linear(1, 1, 1, 1);
     bool _ignoreUpdateTimeScale = false;
-    float _durationToA = 0.0f, _durationToB = 0.0f;
+    float _durationToA = 0.0f, _durationToB = 0.0f;  // [Units: s]
     std::vector<scene::Ref<ITweenGraphic>> _sprites;
 
     float _from = 0.0f, _to = 0.0f, _duration = 0.0f;

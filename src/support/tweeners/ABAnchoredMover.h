@@ -36,10 +36,10 @@ private:
     glm::vec3 _initialA{0.0f}, _destinationB{0.0f};
     TweenType _tweenType = TweenType::MoveTowards;
     scene::Ref<ITweenRect> _objToMove;
-    float _movementSpeed = 2.0f;
-    float _tolerance = 0.0f;
-    float _sqrTolerance = 0.0f;
-    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;
+    float _movementSpeed = 2.0f;  // [Units: canvas units/s with MoveTowards, else s]
+    float _tolerance = 0.0f;      // [Units: canvas units] arrival distance
+    float _sqrTolerance = 0.0f;   // the tolerance squared: what arrival compares
+    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;  // [Units: s] waits before a run
 
     double _startTime = 0.0;
     glm::vec2 _startPos{0.0f}, _destination{0.0f};

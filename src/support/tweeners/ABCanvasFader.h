@@ -35,20 +35,20 @@ private:
     void Switches(ABState state);
     void Force(ABState state);
 
-    float _aState = 0.0f;
+    float _aState = 0.0f;  // [Units: opacity 0..1]
     bool _enableObjectOnA = false, _disableObjectOnA = false;
     bool _enableInteractivityOnA = false, _disableInteractivityOnA = false;
     bool _blockStateA = false;
-    float _delayBeforeA = 0.0f;
-    float _bState = 1.0f;
+    float _delayBeforeA = 0.0f;  // [Units: s]
+    float _bState = 1.0f;        // [Units: opacity 0..1]
     bool _enableObjectOnB = false, _disableObjectOnB = false;
     bool _enableInteractivityOnB = false, _disableInteractivityOnB = false;
     bool _blockStateB = true;
-    float _delayBeforeB = 0.0f;
+    float _delayBeforeB = 0.0f;  // [Units: s]
     TweenType _tweenType = TweenType::MoveTowards;
-    float _durationSpeedToA = 1.0f;
-    float _durationSpeedToB = 1.0f;
-    float _tolerance = 0.0f;
+    float _durationSpeedToA = 1.0f;  // [Units: opacity/s with MoveTowards, else s]
+    float _durationSpeedToB = 1.0f;  // [Units: opacity/s with MoveTowards, else s]
+    float _tolerance = 0.0f;         // [Units: opacity] arrival
     bool _ignoreUpdateTimeScale = true;
     scene::Ref<scene::SceneObject> _cgObject;
     scene::Ref<ITweenCanvasGroup> _cg;

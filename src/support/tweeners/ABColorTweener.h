@@ -30,7 +30,7 @@ private:
     glm::vec4 _aColor{1.0f}, _bColor{1.0f};
     scene::Ref<ITweenGraphic> _graphicToTween;
     TweenType _tweenType = TweenType::MoveTowards;
-    float _durationSpeed = 1.0f;
+    float _durationSpeed = 1.0f;  // [Units: channel/s with MoveTowards, else s]
 
     ABState _nextState = ABState::AState;
     glm::vec4 _destColor{1.0f};

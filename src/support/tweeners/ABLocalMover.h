@@ -40,10 +40,10 @@ private:
     scene::Ref<scene::Transform> _pointA, _pointB;
     TweenType _tweenType = TweenType::MoveTowards;
     scene::Ref<scene::Transform> _objToMove;
-    glm::vec2 _minMaxSpeed{2.0f, 2.0f};
-    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;
-    float _tolerance = 0.0f;
-    float _sqrTolerance = 0.0f;
+    glm::vec2 _minMaxSpeed{2.0f, 2.0f};  // [Units: wu/s with MoveTowards, else s] min, max
+    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;  // [Units: s] waits before a run
+    float _tolerance = 0.0f;                           // [Units: wu] arrival distance
+    float _sqrTolerance = 0.0f;  // the tolerance squared: what arrival compares
     bool _loop = false;
     bool _runSeparately = false;
 

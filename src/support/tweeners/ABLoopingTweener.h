@@ -103,10 +103,11 @@ protected:
     bool _loop = false;
     bool _infiniteLoop = false;
     int _loopCount = 0;
-    float _durationToA = 0.0f, _durationToB = 0.0f;
-    float _tolerance = 0.0f;  // not read while running: the squared one is
-    float _sqrTolerance = 0.1f;
-    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;
+    float _durationToA = 0.0f,
+          _durationToB = 0.0f;   // [Units: value units/s with MoveTowards, else s]
+    float _tolerance = 0.0f;     // not read while running: the squared one is
+    float _sqrTolerance = 0.1f;  // [Units: value units squared] what arrival compares
+    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;  // [Units: s] waits before a run
     bool _ignoreUpdateTimeScale = true;
 
     int _loopCounter = 0;

@@ -45,11 +45,11 @@ private:
     TweenType _tweenType = TweenType::MoveTowards;
     TweenCurve _customCurve = TweenCurve::Linear(0, 0, 1, 1);
     scene::Ref<scene::Transform> _objToMove;
-    float _duration = 2.0f;
-    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;
+    float _duration = 2.0f;                            // [Units: wu/s with MoveTowards, else s]
+    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;  // [Units: s] waits before a run
     bool _ignoreTimeScale = false;
-    float _tolerance = 0.0f;
-    float _sqrTolerance = 0.0f;
+    float _tolerance = 0.0f;     // [Units: wu] arrival distance
+    float _sqrTolerance = 0.0f;  // the tolerance squared: what arrival compares
     glm::vec3 _pointAOffset{0.0f}, _pointBOffset{0.0f};
 
     scene::Ref<scene::Transform> _destination;

@@ -31,7 +31,7 @@ private:
     void ShowGoal();
 
     scene::Ref<ITweenRect> _objToTween;
-    float _tweenDuration = 1.0f;
+    float _tweenDuration = 1.0f;  // [Units: s]
     glm::vec2 _aLeftTop{0.0f}, _aRightBottom{0.0f}, _bLeftTop{0.0f}, _bRightBottom{0.0f};
 
     double _tweenStartTime = 0.0;

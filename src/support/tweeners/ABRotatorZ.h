@@ -28,11 +28,11 @@ private:
 
     scene::Ref<scene::Transform> _target;
     TweenCurve _curve = TweenCurve::EaseInOut(0, 0, 1, 1);
-    float _angleA = 0.0f, _angleB = 0.0f;
+    float _angleA = 0.0f, _angleB = 0.0f;  // [Units: deg]
     TweenType _tweenType = TweenType::Lerp;
-    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;
-    float _durationSpeed = 0.0f;
-    float _tolerance = 0.0f;
+    float _delayBeforeA = 0.0f, _delayBeforeB = 0.0f;  // [Units: s] waits before a run
+    float _durationSpeed = 0.0f;                       // [Units: deg/s with MoveTowards, else s]
+    float _tolerance = 0.0f;                           // [Units: deg] arrival
     bool _ignoreUpdateTimeScale = false;
 
     double _startTime = 0.0;
