@@ -123,7 +123,11 @@ void GameSession::RunFrame(float deltaSeconds) {
 void GameSession::Stop() {
     if (_stopped) return;
     _stopped = true;
-    if (_running) _final = Snapshot();
+    if (_running) {
+        // Quitting settles what is still owed (coins in the air) before the run is summed up.
+        _engine.RequestQuit();
+        _final = Snapshot();
+    }
     _running = false;
     _spawner = nullptr;
     _parking = nullptr;

@@ -106,6 +106,21 @@ TEST(ScreenRunTest, ABotPlaysDaysThroughTheScreensAndEveryCoinIsAccounted) {
         << "every payment landed once, and each day's reward";
 }
 
+TEST(ScreenRunTest, CoinsStillInTheAirWhenTheGameQuitsAreCreditedAndSaved) {
+    ScratchDir dir("quit-in-flight");
+    // Ends in the frame of the third payment: its popup has only just set off.
+    const GameRun first =
+        RunThroughScreens(dir, {"--bot", "--frames", "30000", "--until", "RewardHitAt:3"});
+    ASSERT_EQ(first.process.status, 0) << first.process.err;
+    EXPECT_EQ(first.report.at("rewards_paid"), 3);
+    EXPECT_EQ(first.report.at("coins_credited"), first.report.at("reward_coins_paid"));
+    EXPECT_EQ(first.report.at("soft_currency"), first.report.at("reward_coins_paid"));
+    // The next run starts from the saved balance.
+    const GameRun next = RunThroughScreens(dir, {"--frames", "1"});
+    ASSERT_EQ(next.process.status, 0) << next.process.err;
+    EXPECT_EQ(next.report.at("soft_currency"), first.report.at("soft_currency"));
+}
+
 struct ScreenPicture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
