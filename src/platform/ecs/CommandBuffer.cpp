@@ -6,15 +6,15 @@ namespace lotmerge::ecs {
 
 Entity EntityCommandBuffer::CreateEntity() {
     const Entity placeholder{++_placeholders, 0};
-    _commands.push_back({Op::Create, 0, placeholder, 0, 0, 0});
+    _commands.push_back(Command::Single(Op::Create, 0, placeholder, 0));
     return placeholder;
 }
 
 Entity EntityCommandBuffer::CreateEntity(const Archetype& archetype) {
     const Entity placeholder{++_placeholders, 0};
     _archetypes.push_back(archetype);
-    _commands.push_back({Op::CreateArchetype, 0, placeholder,
-                         static_cast<std::uint32_t>(_archetypes.size() - 1), 0, 0});
+    _commands.push_back(Command::Single(Op::CreateArchetype, 0, placeholder,
+                                        static_cast<std::uint32_t>(_archetypes.size() - 1)));
     return placeholder;
 }
 
@@ -45,16 +45,16 @@ std::uint32_t EntityCommandBuffer::StorePayload(const void* value, std::size_t s
 
 void EntityCommandBuffer::Push(Op op, Entity e, ComponentTypeId type, const void* value,
                                std::size_t size) {
-    _commands.push_back({op, type, e, StorePayload(value, size), 0, 0});
+    _commands.push_back(Command::Single(op, type, e, StorePayload(value, size)));
 }
 
 void EntityCommandBuffer::PushForQuery(Op op, const EntityQuery& q, ComponentTypeId type,
                                        const void* value, std::size_t size) {
     const auto list = static_cast<std::uint32_t>(_lists.size());
-    q.VisitMatches([&](Entity e, std::uint32_t, const PoolBase*) { _lists.push_back(e); });
+    q.AppendMatches(_lists);
     const auto count = static_cast<std::uint32_t>(_lists.size() - list);
     if (count == 0) return;
-    _commands.push_back({op, type, Entity{}, StorePayload(value, size), count, list});
+    _commands.push_back({op, true, type, StorePayload(value, size), Entity{list, count}});
 }
 
 void EntityCommandBuffer::Apply(EntityManager& em, Op op, Entity e, ComponentTypeId type,
@@ -98,9 +98,27 @@ void EntityCommandBuffer::Apply(EntityManager& em, Op op, Entity e, ComponentTyp
     }
 }
 
+void EntityCommandBuffer::SkipAdd(Entity e, ComponentTypeId type) {
+    ++_skipped;
+    log::Warning("EntityCommandBuffer:: Add of {} skipped: entity ({}, {}) does not exist",
+                 TypeRegistry::Get(type).Name, e.Index, e.Version);
+}
+
+std::size_t EntityCommandBuffer::LikeRun(std::size_t first) const {
+    const Command& c = _commands[first];
+    std::size_t end = first;
+    while (end < _commands.size()) {
+        const Command& d = _commands[end];
+        if (d.op != c.op || d.type != c.type || d.forQuery || d.entity.IsDeferred()) break;
+        ++end;
+    }
+    return end - first;
+}
+
 void EntityCommandBuffer::Playback(EntityManager& em) {
     _created.assign(_placeholders, Entity{});
-    for (const Command& c : _commands) {
+    for (std::size_t ci = 0; ci < _commands.size(); ++ci) {
+        const Command& c = _commands[ci];
         if (c.op == Op::Create) {
             _created[c.entity.Index - 1] = em.CreateEntity();
             continue;
@@ -109,27 +127,38 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
             _created[c.entity.Index - 1] = em.CreateEntity(_archetypes[c.payload]);
             continue;
         }
+        // Default adds and removes: the common case of every tick, tags mostly.
+        if (c.op == Op::Add || c.op == Op::Remove) {
+            const Entity* list = nullptr;
+            std::size_t n = 0;
+            if (c.forQuery) {
+                list = _lists.data() + c.ListStart();
+                n = c.ListCount();
+            } else if (!c.entity.IsDeferred()) {
+                n = LikeRun(ci);
+            }
+            if (n > 0) {
+                const std::size_t first = ci;
+                auto at = [&](std::size_t k) {
+                    return list ? list[k] : _commands[first + k].entity;
+                };
+                if (c.op == Op::Add)
+                    em.AddToEach(n, at, c.type, [&](Entity e) { SkipAdd(e, c.type); });
+                else
+                    em.RemoveFromEach(n, at, c.type);
+                if (!list) ci += n - 1;
+                continue;
+            }
+        }
         const void* value = (c.op == Op::AddValue || c.op == Op::Set) && !_bytes.empty()
                                 ? _bytes.data() + c.payload
                                 : nullptr;
         if (c.op == Op::AddValue && TypeRegistry::Get(c.type).Size == 0) value = nullptr;
-        if (c.count == 0 && !c.entity.IsDeferred()) {
-            // The common case of every tick, kept free of calls: tags on live entities.
-            if (c.op == Op::Add && em.Exists(c.entity)) {
-                if (!em.MaskOf(c.entity).Test(c.type)) em.AddUnchecked(c.entity, c.type, nullptr);
-                continue;
-            }
-            if (c.op == Op::Remove) {
-                if (em.Exists(c.entity) && em.MaskOf(c.entity).Test(c.type))
-                    em.RemoveUnchecked(c.entity, c.type);
-                continue;
-            }
-        }
-        if (c.count == 0) {
+        if (!c.forQuery) {
             Apply(em, c.op, c.entity, c.type, value);
         } else {
-            for (std::uint32_t i = 0; i < c.count; ++i)
-                Apply(em, c.op, _lists[c.list + i], c.type, value);
+            for (std::uint32_t i = 0; i < c.ListCount(); ++i)
+                Apply(em, c.op, _lists[c.ListStart() + i], c.type, value);
         }
     }
     Clear();

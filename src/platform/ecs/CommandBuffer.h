@@ -6,6 +6,10 @@
 //
 // Playback skips commands on entities that no longer exist: destroy and remove silently, add and
 // set with a warning (counted in SkippedCommands()).
+//
+// A command for a query is one record and one copy of the matching entities. Playback takes
+// a query's tag adds and removes, and runs of like adds and removes on single entities, as one
+// bulk change of the entity manager.
 
 #include <cstdint>
 #include <cstring>
@@ -26,7 +30,7 @@ public:
 
     template <Component T>
     void AddComponent(Entity e) {
-        _commands.push_back({Op::Add, TypeId<T>(), e, 0, 0, 0});
+        _commands.push_back(Command::Single(Op::Add, TypeId<T>(), e, 0));
     }
     template <Component T>
     void AddComponent(Entity e, const T& value) {
@@ -39,7 +43,7 @@ public:
     }
     template <Component T>
     void RemoveComponent(Entity e) {
-        _commands.push_back({Op::Remove, TypeId<T>(), e, 0, 0, 0});
+        _commands.push_back(Command::Single(Op::Remove, TypeId<T>(), e, 0));
     }
     template <typename T>
     void AddManagedComponent(Entity e, T* object) {
@@ -77,13 +81,19 @@ public:
 private:
     enum class Op : std::uint8_t { Create, CreateArchetype, Destroy, Add, AddValue, Set, Remove };
 
+    // 16 bytes. A command for a query keeps its entity list's place in `entity`.
     struct Command {
         Op op;
+        bool forQuery;
         ComponentTypeId type;
-        Entity entity;
         std::uint32_t payload;  // offset into _bytes, or archetype index
-        std::uint32_t count;    // 0: single entity; else number of entities in _lists from `list`
-        std::uint32_t list;
+        Entity entity;          // forQuery: Index = first in _lists, Version = count
+
+        static Command Single(Op op, ComponentTypeId type, Entity e, std::uint32_t payload) {
+            return {op, false, type, payload, e};
+        }
+        std::uint32_t ListStart() const { return entity.Index; }
+        std::uint32_t ListCount() const { return entity.Version; }
     };
 
     void Push(Op op, Entity e, ComponentTypeId type, const void* value, std::size_t size);
@@ -91,6 +101,10 @@ private:
                       std::size_t size);
     std::uint32_t StorePayload(const void* value, std::size_t size);
     void Apply(EntityManager& em, Op op, Entity e, ComponentTypeId type, const void* value);
+    void SkipAdd(Entity e, ComponentTypeId type);
+    // How many commands from `first` are adds (or removes) of one type with no value on live
+    // handles, to be played as one bulk change.
+    std::size_t LikeRun(std::size_t first) const;
 
     std::vector<Command> _commands;
     std::vector<std::byte> _bytes;

@@ -1,6 +1,7 @@
 #include "platform/ecs/EntityManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/ecs/Archetype.h"
 
@@ -72,8 +73,10 @@ Entity EntityManager::CreateEntity(const Archetype& archetype) {
     const Entity e = Allocate();
     ComponentMask& mask = _masks[e.Index];
     for (ComponentTypeId id : archetype.Types()) {
-        PoolOf(id).Add(e, nullptr);
+        PoolBase& pool = PoolOf(id);
+        pool.Add(e, nullptr);
         mask.Set(id);
+        AfterAdd(pool, e);
     }
     return e;
 }
@@ -100,7 +103,9 @@ void EntityManager::DestroyEntity(Entity e) {
             heldByCleanup = true;
             return;
         }
-        _pools[id]->Remove(e.Index);
+        PoolBase& pool = *_pools[id];
+        BeforeRemove(pool, e.Index);
+        pool.Remove(e.Index);
         mask.Reset(id);
     });
     if (heldByCleanup) {
@@ -119,8 +124,10 @@ bool EntityManager::AddComponent(Entity e, ComponentTypeId id, const void* value
     ComponentMask& mask = _masks[e.Index];
     if (mask.Test(id)) return false;
     RequireNotIterating("AddComponent");
-    PoolOf(id).Add(e, value);
+    PoolBase& pool = PoolOf(id);
+    pool.Add(e, value);
     mask.Set(id);
+    AfterAdd(pool, e);
     ++_structuralVersion;
     return true;
 }
@@ -156,7 +163,71 @@ std::vector<Entity> EntityManager::GetAllEntities() const {
     return out;
 }
 
+PackedGroup* EntityManager::PackedGroupFor(const QueryDesc& desc) {
+    if (desc.AllTypes.empty()) return nullptr;
+    for (const auto& g : _groups)
+        if (g->Owned() == desc.AllMask) return g.get();
+    std::vector<PoolBase*> pools;
+    for (ComponentTypeId id : desc.AllTypes) {
+        PoolBase& p = PoolOf(id);
+        if (p.Group()) return nullptr;
+        pools.push_back(&p);
+    }
+    RequireNotIterating("packing a hot query");
+    auto& group = *_groups.emplace_back(std::make_unique<PackedGroup>(desc.AllMask, pools));
+    for (PoolBase* p : pools)
+        p->SetGroup(&group);
+    // Enter the current matches in the order of the smallest pool. Entering swaps only with
+    // slots already visited, so the walk sees every entity once.
+    const PoolBase* smallest = *std::min_element(
+        pools.begin(), pools.end(), [](auto* a, auto* b) { return a->Size() < b->Size(); });
+    for (std::size_t i = 0; i < smallest->Size(); ++i) {
+        const Entity e = smallest->Entities()[i];
+        if (_masks[e.Index].ContainsAll(desc.AllMask)) group.Enter(e);
+    }
+    ++_structuralVersion;
+    return &group;
+}
+
 // ---- queries ----
+
+EntityQuery::EntityQuery(EntityManager* em, QueryDesc desc) : _em(em), _desc(std::move(desc)) {
+    if (_em && _desc.IsHot) _group = _em->PackedGroupFor(_desc);
+}
+
+namespace {
+// Length of the common prefix of two entity arrays; memcmp runs first over whole blocks.
+std::uint32_t CommonPrefix(const Entity* a, const Entity* b, std::uint32_t n) {
+    constexpr std::uint32_t kBlock = 256;
+    std::uint32_t i = 0;
+    while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(Entity)) == 0)
+        i += kBlock;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+}  // namespace
+
+std::uint32_t EntityQuery::PackedPrefix(const PoolBase* driver) const {
+    if (_group) return _group->Size();
+    const std::size_t types = _desc.AllTypes.size();
+    bool same = _prefixDriver == driver && _prefixStamps.size() == types;
+    for (std::size_t t = 0; same && t < types; ++t)
+        same = _em->PoolIfAny(_desc.AllTypes[t])->LayoutStamp() == _prefixStamps[t];
+    if (same) return _prefix;
+    auto n = static_cast<std::uint32_t>(driver->Size());
+    _prefixStamps.resize(types);
+    for (std::size_t t = 0; t < types; ++t) {
+        const PoolBase* p = _em->PoolIfAny(_desc.AllTypes[t]);
+        _prefixStamps[t] = p->LayoutStamp();
+        if (p != driver)
+            n = CommonPrefix(driver->Entities(), p->Entities(),
+                             std::min(n, static_cast<std::uint32_t>(p->Size())));
+    }
+    _prefixDriver = driver;
+    _prefix = n;
+    return n;
+}
 
 const PoolBase* EntityQuery::FindDriver(bool& empty) const {
     const PoolBase* driver = nullptr;
@@ -176,6 +247,7 @@ bool EntityQuery::IsEmpty() const {
     bool empty = false;
     const PoolBase* driver = FindDriver(empty);
     if (empty) return true;
+    if (_group && !Filtered()) return _group->Size() == 0;
     if (driver) {
         const Entity* entities = driver->Entities();
         for (std::size_t i = 0, n = driver->Size(); i < n; ++i)
@@ -195,8 +267,27 @@ int EntityQuery::CalculateEntityCount() const {
 
 std::vector<Entity> EntityQuery::ToEntityArray() const {
     std::vector<Entity> out;
-    VisitMatches([&](Entity e, std::uint32_t, const PoolBase*) { out.push_back(e); });
+    AppendMatches(out);
     return out;
+}
+
+void EntityQuery::AppendMatches(std::vector<Entity>& out) const {
+    bool empty = false;
+    const PoolBase* driver = FindDriver(empty);
+    if (empty) return;
+    if (!driver || Filtered()) {
+        VisitMatches([&](Entity e, std::uint32_t, const PoolBase*) { out.push_back(e); });
+        return;
+    }
+    // Only required types: the packed prefix goes over whole, the rest entity by entity.
+    const std::uint32_t packed = PackedPrefix(driver);
+    const Entity* entities = _group ? _group->Entities() : driver->Entities();
+    out.insert(out.end(), entities, entities + packed);
+    if (_group) return;
+    for (std::size_t i = packed, n = driver->Size(); i < n; ++i) {
+        const Entity e = entities[i];
+        if (_desc.Matches(_em->MaskAt(e.Index))) out.push_back(e);
+    }
 }
 
 bool EntityQuery::Matches(Entity e) const {

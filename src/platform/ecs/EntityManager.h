@@ -15,6 +15,7 @@
 
 #include "platform/ecs/Archetype.h"
 #include "platform/ecs/Errors.h"
+#include "platform/ecs/PackedGroup.h"
 #include "platform/ecs/Pool.h"
 #include "platform/ecs/Query.h"
 
@@ -178,12 +179,14 @@ public:
         else
             pool.Add(e, value);
         _masks[e.Index].Set(id);
+        AfterAdd(pool, e);
         ++_structuralVersion;
     }
 
     void RemoveUnchecked(Entity e, ComponentTypeId id) {
         RequireNotIterating("RemoveComponent");
         PoolBase& pool = *_pools[id];
+        BeforeRemove(pool, e.Index);
         if (pool.IsTag())
             pool.RemoveTag(e.Index);
         else
@@ -194,7 +197,71 @@ public:
             ReleaseIfOnlyCleanupLeft(e);
     }
 
+    // Adds the default `id` to each of `n` entities (`at(k)` gives the k-th) that lacks it;
+    // `onDead(e)` is told of each one that does not exist. One structural change for all.
+    template <typename At, typename OnDead>
+    void AddToEach(std::size_t n, At&& at, ComponentTypeId id, OnDead&& onDead) {
+        PoolBase& pool = PoolOf(id);
+        pool.Reserve(n);
+        const bool tag = pool.IsTag();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Entity e = at(k);
+            if (!Exists(e)) [[unlikely]] {
+                onDead(e);
+                continue;
+            }
+            ComponentMask& mask = _masks[e.Index];
+            if (mask.Test(id)) continue;
+            RequireNotIterating("AddComponent");
+            if (tag)
+                pool.AddTag(e);
+            else
+                pool.Add(e, nullptr);
+            mask.Set(id);
+            AfterAdd(pool, e);
+        }
+        ++_structuralVersion;
+    }
+    // Removes `id` from each of `n` entities that exists and has it.
+    template <typename At>
+    void RemoveFromEach(std::size_t n, At&& at, ComponentTypeId id) {
+        PoolBase* pool = PoolIfAny(id);
+        if (!pool) return;
+        const bool tag = pool->IsTag();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Entity e = at(k);
+            if (!Exists(e)) continue;
+            ComponentMask& mask = _masks[e.Index];
+            if (!mask.Test(id)) continue;
+            RequireNotIterating("RemoveComponent");
+            BeforeRemove(*pool, e.Index);
+            if (tag)
+                pool->RemoveTag(e.Index);
+            else
+                pool->Remove(e.Index);
+            mask.Reset(id);
+            if (_slots[e.Index].destroyed) [[unlikely]]
+                ReleaseIfOnlyCleanupLeft(e);
+        }
+        ++_structuralVersion;
+    }
+
+    // The group that packs exactly the required types of `desc`, made on first request; null
+    // when one of those pools is packed by another group.
+    PackedGroup* PackedGroupFor(const QueryDesc& desc);
+
 private:
+    // Keep packed groups whole: an entity that now has all of a group's types joins it, one
+    // about to lose one leaves it.
+    void AfterAdd(PoolBase& pool, Entity e) {
+        if (PackedGroup* g = pool.Group(); g && _masks[e.Index].ContainsAll(g->Owned()))
+            [[unlikely]]
+            g->Enter(e);
+    }
+    void BeforeRemove(PoolBase& pool, std::uint32_t index) {
+        if (PackedGroup* g = pool.Group(); g && g->Contains(index)) [[unlikely]]
+            g->Leave(index);
+    }
     void ReleaseIfOnlyCleanupLeft(Entity e);
     void RequireNotIterating(const char* op) const {
         if (_iterating > 0) [[unlikely]]
@@ -215,6 +282,7 @@ private:
     std::vector<ComponentMask> _masks;
     std::vector<std::uint32_t> _free;
     std::vector<std::unique_ptr<PoolBase>> _pools;
+    std::vector<std::unique_ptr<PackedGroup>> _groups;
     ComponentMask _cleanupTypes;
     std::size_t _liveCount = 0;
     mutable int _iterating = 0;
@@ -230,7 +298,14 @@ void EntityQuery::VisitMatches(F&& f) const {
     const PoolBase* driver = FindDriver(empty);
     if (empty) return;
     EntityManager::IterationScope scope(em);
-    if (driver) {
+    if (_group) {
+        const Entity* entities = _group->Entities();
+        const PoolBase* front = _group->Pools().front();
+        for (std::uint32_t i = 0, n = _group->Size(); i < n; ++i) {
+            const Entity e = entities[i];
+            if (_desc.Matches(em.MaskAt(e.Index))) f(e, i, front);
+        }
+    } else if (driver) {
         const std::size_t n = driver->Size();
         const Entity* entities = driver->Entities();
         for (std::size_t i = 0; i < n; ++i) {
@@ -305,7 +380,7 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
             }
             (std::index_sequence_for<Cs...>{});
         };
-        if (!driver || !_desc.NoneMask.IsEmpty() || !_desc.AnyMask.IsEmpty()) {
+        if (!driver) {
             VisitMatches([&](Entity e, std::uint32_t slot, const PoolBase*) {
                 std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
                 std::size_t k = 0;
@@ -314,6 +389,44 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
             });
             return;
         }
+        const bool filtered = Filtered();
+        // The packed prefix: slot i of every required pool holds the same entity.
+        const std::uint32_t packed = PackedPrefix(driver);
+        const Entity* entities = _group ? _group->Entities() : driver->Entities();
+        EntityManager::IterationScope scope(*_em);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            if (filtered) {
+                for (std::uint32_t i = 0; i < packed; ++i) {
+                    if (!_desc.Matches(_em->MaskAt(entities[i].Index))) continue;
+                    if constexpr (withEntity)
+                        f(entities[i], std::get<I>(fetch).data[i]...);
+                    else
+                        f(std::get<I>(fetch).data[i]...);
+                }
+            } else {
+                for (std::uint32_t i = 0; i < packed; ++i) {
+                    if constexpr (withEntity)
+                        f(entities[i], std::get<I>(fetch).data[i]...);
+                    else
+                        f(std::get<I>(fetch).data[i]...);
+                }
+            }
+        }
+        (std::index_sequence_for<Cs...>{});
+        if (_group) return;
+        const std::uint32_t n = static_cast<std::uint32_t>(driver->Size());
+        if (filtered) {
+            for (std::uint32_t i = packed; i < n; ++i) {
+                const Entity e = entities[i];
+                if (!_desc.Matches(_em->MaskAt(e.Index))) continue;
+                std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
+                std::size_t k = 0;
+                std::apply([&](auto&... fa) { ((slots[k++] = fa.SlotFor(e, i)), ...); }, fetch);
+                call(e, slots);
+            }
+            return;
+        }
+        if (packed == n) return;
         // Only required types: membership is the pools' own, no need to read the entity masks.
         std::vector<const PoolBase*> others;
         for (ComponentTypeId id : _desc.AllTypes) {
@@ -322,9 +435,7 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
             std::apply([&](auto&... fa) { ((fetched = fetched || fa.pool == p), ...); }, fetch);
             if (!fetched && p != driver) others.push_back(p);
         }
-        EntityManager::IterationScope scope(*_em);
-        const Entity* entities = driver->Entities();
-        for (std::size_t i = 0, n = driver->Size(); i < n; ++i) {
+        for (std::uint32_t i = packed; i < n; ++i) {
             const Entity e = entities[i];
             bool ok = true;
             for (const PoolBase* p : others)
@@ -333,9 +444,7 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
             std::size_t k = 0;
             std::apply(
                 [&](auto&... fa) {
-                    ((ok = ok &&
-                           (slots[k++] = fa.SlotFor(e, static_cast<std::uint32_t>(i))) != kNoSlot),
-                     ...);
+                    ((ok = ok && (slots[k++] = fa.SlotFor(e, i)) != kNoSlot), ...);
                 },
                 fetch);
             if (ok) call(e, slots);

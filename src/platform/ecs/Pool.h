@@ -2,6 +2,10 @@
 // Sparse-set storage of one component type: a sparse array from entity index to dense slot,
 // the dense entity list and (for non-tags) the dense values. Removal swaps the last element
 // into the hole, so adds and removes are O(1) and cheap for tags added every tick.
+//
+// Every change of the dense order bumps the pool's layout stamp, so a query can remember that
+// two pools hold the same entities in the same order without comparing them again. A pool may
+// belong to one packed group (a hot query's members kept at the front, see PackedGroup.h).
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +21,8 @@ namespace lotmerge::ecs {
 
 inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
+class PackedGroup;
+
 class PoolBase {
 public:
     virtual ~PoolBase() = default;
@@ -26,6 +32,11 @@ public:
     std::uint32_t SlotOf(std::uint32_t index) const {
         return index < _sparse.size() ? _sparse[index] : kNoSlot;
     }
+
+    // Changes whenever the dense entity order changes.
+    std::uint64_t LayoutStamp() const { return _layoutStamp; }
+    PackedGroup* Group() const { return _group; }
+    void SetGroup(PackedGroup* group) { _group = group; }
 
     bool IsTag() const { return _isTag; }
     // Tags have no values: their pools are plain sparse sets, handled without virtual calls.
@@ -37,6 +48,10 @@ public:
     virtual void Remove(std::uint32_t index) = 0;
     virtual void Set(std::uint32_t index, const void* value) = 0;
     virtual void* Get(std::uint32_t index) = 0;
+    // Exchanges two dense slots, values included.
+    virtual void SwapSlots(std::uint32_t a, std::uint32_t b) = 0;
+    // Room for `extra` more entities without reallocating.
+    virtual void Reserve(std::size_t extra) = 0;
 
 protected:
     std::uint32_t Insert(Entity e) {
@@ -45,6 +60,7 @@ protected:
         const auto slot = static_cast<std::uint32_t>(_dense.size());
         _sparse[e.Index] = slot;
         _dense.push_back(e);
+        ++_layoutStamp;
         return slot;
     }
     // Returns the slot that was vacated (now holding the former last element).
@@ -55,11 +71,27 @@ protected:
         _sparse[last.Index] = slot;
         _dense.pop_back();
         _sparse[index] = kNoSlot;
+        ++_layoutStamp;
         return slot;
+    }
+    void SwapEntities(std::uint32_t a, std::uint32_t b) {
+        std::swap(_dense[a], _dense[b]);
+        _sparse[_dense[a].Index] = a;
+        _sparse[_dense[b].Index] = b;
+        ++_layoutStamp;
+    }
+    void ReserveEntities(std::size_t extra) { Grow(_dense, extra); }
+    // Reserves geometrically: a small reserve every tick must not reallocate every tick.
+    template <typename V>
+    static void Grow(V& v, std::size_t extra) {
+        if (v.size() + extra > v.capacity())
+            v.reserve(std::max(v.size() + extra, v.capacity() * 2));
     }
 
     std::vector<std::uint32_t> _sparse;
     std::vector<Entity> _dense;
+    std::uint64_t _layoutStamp = 0;
+    PackedGroup* _group = nullptr;
     bool _isTag = false;
 };
 
@@ -102,6 +134,16 @@ public:
             return nullptr;
         else
             return &_data[_sparse[index]];
+    }
+
+    void SwapSlots(std::uint32_t a, std::uint32_t b) override {
+        if (a == b) return;
+        SwapEntities(a, b);
+        if constexpr (!kIsTag) std::swap(_data[a], _data[b]);
+    }
+    void Reserve(std::size_t extra) override {
+        ReserveEntities(extra);
+        if constexpr (!kIsTag) Grow(_data, extra);
     }
 
     T& At(std::uint32_t index) requires(!kIsTag) { return _data[_sparse[index]]; }

@@ -3,6 +3,14 @@
 // at least one of `Any`. `ReadOnly` marks the components a system only reads. Iteration
 // follows the dense order of the smallest required pool, which depends only on the history
 // of adds and removes, so it is deterministic.
+//
+// Where the required pools hold the same entities in the same order (entities made from one
+// archetype), the query walks them as plain arrays without looking entities up; it remembers
+// that by the pools' layout stamps. A query declared `Hot` packs its matches: the entities that
+// have all its required types are kept at the front of those pools (a PackedGroup) and it
+// walks them in the group's order. That reorders those pools for every other query too, still
+// only by the history of adds and removes. A hot query whose pools are already packed by a
+// different group iterates as an ordinary one.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +24,7 @@ namespace lotmerge::ecs {
 
 class EntityManager;
 class PoolBase;
+class PackedGroup;
 
 struct QueryDesc {
     ComponentMask AllMask, NoneMask, AnyMask, ReadOnlyMask;
@@ -47,6 +56,12 @@ struct QueryDesc {
         AddAll(id);
         return *this;
     }
+    // Iterated every tick over many entities: keep its matches packed.
+    QueryDesc& Hot() {
+        IsHot = true;
+        return *this;
+    }
+    bool IsHot = false;
 
     bool Matches(const ComponentMask& m) const {
         return m.ContainsAll(AllMask) && !m.Intersects(NoneMask) &&
@@ -54,7 +69,7 @@ struct QueryDesc {
     }
     friend bool operator==(const QueryDesc& a, const QueryDesc& b) {
         return a.AllMask == b.AllMask && a.NoneMask == b.NoneMask && a.AnyMask == b.AnyMask &&
-               a.ReadOnlyMask == b.ReadOnlyMask;
+               a.ReadOnlyMask == b.ReadOnlyMask && a.IsHot == b.IsHot;
     }
 
 private:
@@ -81,14 +96,19 @@ struct CallableArgs<R (C::*)(A...)> {
 class EntityQuery {
 public:
     EntityQuery() = default;
-    EntityQuery(EntityManager* em, QueryDesc desc) : _em(em), _desc(std::move(desc)) {}
+    // A hot description packs its pools here (refused while a query iterates).
+    EntityQuery(EntityManager* em, QueryDesc desc);
 
     const QueryDesc& Desc() const { return _desc; }
     bool Valid() const { return _em != nullptr; }
+    // The group that packs this query's matches; null unless hot and packed.
+    const PackedGroup* Group() const { return _group; }
 
     bool IsEmpty() const;
     int CalculateEntityCount() const;
     std::vector<Entity> ToEntityArray() const;
+    // Appends the matching entities, in iteration order.
+    void AppendMatches(std::vector<Entity>& out) const;
     bool Matches(Entity e) const;
 
     // f(Entity, T&..., const U&...) or f(T&...): each component parameter must be in All.
@@ -114,9 +134,18 @@ public:
 private:
     template <typename... A, typename F>
     void ForEachImpl(std::tuple<A...>*, F& f) const;
+    bool Filtered() const { return !_desc.NoneMask.IsEmpty() || !_desc.AnyMask.IsEmpty(); }
+    // How many leading slots of `driver` hold, in every required pool, the same entity in the
+    // same slot; with a group, its size. Those entities have every required type.
+    std::uint32_t PackedPrefix(const PoolBase* driver) const;
 
     EntityManager* _em = nullptr;
     QueryDesc _desc;
+    PackedGroup* _group = nullptr;
+    // The last PackedPrefix and the layout stamps of the required pools it was found at.
+    mutable const PoolBase* _prefixDriver = nullptr;
+    mutable std::uint32_t _prefix = 0;
+    mutable std::vector<std::uint64_t> _prefixStamps;
 };
 
 }  // namespace lotmerge::ecs
