@@ -104,17 +104,6 @@ void EntityCommandBuffer::SkipAdd(Entity e, ComponentTypeId type) {
                  TypeRegistry::Get(type).Name, e.Index, e.Version);
 }
 
-std::size_t EntityCommandBuffer::LikeRun(std::size_t first) const {
-    const Command& c = _commands[first];
-    std::size_t end = first;
-    while (end < _commands.size()) {
-        const Command& d = _commands[end];
-        if (d.op != c.op || d.type != c.type || d.forQuery || d.entity.IsDeferred()) break;
-        ++end;
-    }
-    return end - first;
-}
-
 void EntityCommandBuffer::Playback(EntityManager& em) {
     _created.assign(_placeholders, Entity{});
     for (std::size_t ci = 0; ci < _commands.size(); ++ci) {
@@ -127,28 +116,27 @@ void EntityCommandBuffer::Playback(EntityManager& em) {
             _created[c.entity.Index - 1] = em.CreateEntity(_archetypes[c.payload]);
             continue;
         }
-        // Default adds and removes: the common case of every tick, tags mostly.
-        if (c.op == Op::Add || c.op == Op::Remove) {
-            const Entity* list = nullptr;
-            std::size_t n = 0;
-            if (c.forQuery) {
-                list = _lists.data() + c.ListStart();
-                n = c.ListCount();
-            } else if (!c.entity.IsDeferred()) {
-                n = LikeRun(ci);
+        // Default adds and removes: the common case of every tick, tags mostly. A query's
+        // list, or a run of like commands on live handles, goes as one bulk change.
+        if ((c.op == Op::Add || c.op == Op::Remove) && (c.forQuery || !c.entity.IsDeferred())) {
+            const ComponentTypeId type = c.type;
+            auto skip = [this, type](Entity e) { SkipAdd(e, type); };
+            std::size_t n = c.ListCount();
+            const Entity* list = c.forQuery ? _lists.data() + c.ListStart() : nullptr;
+            const Command* run = &c;
+            if (!c.forQuery) {
+                n = 1;
+                while (ci + n < _commands.size() && run[n].Kind() == c.Kind() &&
+                       !run[n].entity.IsDeferred())
+                    ++n;
+                ci += n - 1;
             }
-            if (n > 0) {
-                const std::size_t first = ci;
-                auto at = [&](std::size_t k) {
-                    return list ? list[k] : _commands[first + k].entity;
-                };
-                if (c.op == Op::Add)
-                    em.AddToEach(n, at, c.type, [&](Entity e) { SkipAdd(e, c.type); });
-                else
-                    em.RemoveFromEach(n, at, c.type);
-                if (!list) ci += n - 1;
-                continue;
-            }
+            auto at = [list, run](std::size_t k) { return list ? list[k] : run[k].entity; };
+            if (c.op == Op::Add)
+                em.AddToEach(n, at, type, skip);
+            else
+                em.RemoveFromEach(n, at, type);
+            continue;
         }
         const void* value = (c.op == Op::AddValue || c.op == Op::Set) && !_bytes.empty()
                                 ? _bytes.data() + c.payload

@@ -92,6 +92,11 @@ private:
         static Command Single(Op op, ComponentTypeId type, Entity e, std::uint32_t payload) {
             return {op, false, type, payload, e};
         }
+        // Op, list flag and type as one word: equal for commands of one bulk run.
+        std::uint32_t Kind() const {
+            return static_cast<std::uint32_t>(op) | (forQuery ? 0x100u : 0u) |
+                   (std::uint32_t{type} << 16);
+        }
         std::uint32_t ListStart() const { return entity.Index; }
         std::uint32_t ListCount() const { return entity.Version; }
     };
@@ -102,9 +107,6 @@ private:
     std::uint32_t StorePayload(const void* value, std::size_t size);
     void Apply(EntityManager& em, Op op, Entity e, ComponentTypeId type, const void* value);
     void SkipAdd(Entity e, ComponentTypeId type);
-    // How many commands from `first` are adds (or removes) of one type with no value on live
-    // handles, to be played as one bulk change.
-    std::size_t LikeRun(std::size_t first) const;
 
     std::vector<Command> _commands;
     std::vector<std::byte> _bytes;

@@ -203,21 +203,30 @@ public:
     void AddToEach(std::size_t n, At&& at, ComponentTypeId id, OnDead&& onDead) {
         PoolBase& pool = PoolOf(id);
         pool.Reserve(n);
-        const bool tag = pool.IsTag();
+        // Pool changes never resize the entity tables, so they are read through locals.
+        const Slot* slots = _slots.data();
+        const std::size_t slotCount = _slots.size();
+        ComponentMask* masks = _masks.data();
+        const bool plainTag = pool.IsTag() && !pool.Group();
         for (std::size_t k = 0; k < n; ++k) {
             const Entity e = at(k);
-            if (!Exists(e)) [[unlikely]] {
+            if (e.Index >= slotCount || slots[e.Index].version != e.Version ||
+                !slots[e.Index].alive) [[unlikely]] {
                 onDead(e);
                 continue;
             }
-            ComponentMask& mask = _masks[e.Index];
+            ComponentMask& mask = masks[e.Index];
             if (mask.Test(id)) continue;
             RequireNotIterating("AddComponent");
-            if (tag)
+            mask.Set(id);
+            if (plainTag) [[likely]] {
+                pool.AddTag(e);
+                continue;
+            }
+            if (pool.IsTag())
                 pool.AddTag(e);
             else
                 pool.Add(e, nullptr);
-            mask.Set(id);
             AfterAdd(pool, e);
         }
         ++_structuralVersion;
@@ -227,11 +236,16 @@ public:
     void RemoveFromEach(std::size_t n, At&& at, ComponentTypeId id) {
         PoolBase* pool = PoolIfAny(id);
         if (!pool) return;
+        const Slot* slots = _slots.data();
+        const std::size_t slotCount = _slots.size();
+        ComponentMask* masks = _masks.data();
         const bool tag = pool->IsTag();
         for (std::size_t k = 0; k < n; ++k) {
             const Entity e = at(k);
-            if (!Exists(e)) continue;
-            ComponentMask& mask = _masks[e.Index];
+            if (e.Index >= slotCount || slots[e.Index].version != e.Version ||
+                !slots[e.Index].alive)
+                continue;
+            ComponentMask& mask = masks[e.Index];
             if (!mask.Test(id)) continue;
             RequireNotIterating("RemoveComponent");
             BeforeRemove(*pool, e.Index);
@@ -240,7 +254,7 @@ public:
             else
                 pool->Remove(e.Index);
             mask.Reset(id);
-            if (_slots[e.Index].destroyed) [[unlikely]]
+            if (slots[e.Index].destroyed) [[unlikely]]
                 ReleaseIfOnlyCleanupLeft(e);
         }
         ++_structuralVersion;

@@ -42,7 +42,6 @@ public:
     // Tags have no values: their pools are plain sparse sets, handled without virtual calls.
     void AddTag(Entity e) { Insert(e); }
     void RemoveTag(std::uint32_t index) { Erase(index); }
-
     // `value` may be null for the default value; the caller has checked absence.
     virtual void Add(Entity e, const void* value) = 0;
     virtual void Remove(std::uint32_t index) = 0;
@@ -55,13 +54,16 @@ public:
 
 protected:
     std::uint32_t Insert(Entity e) {
-        if (e.Index >= _sparse.size())
-            _sparse.resize(std::max<std::size_t>(e.Index + 1, _sparse.size() * 2), kNoSlot);
+        if (e.Index >= _sparse.size()) [[unlikely]]
+            GrowSparse(e.Index);
         const auto slot = static_cast<std::uint32_t>(_dense.size());
         _sparse[e.Index] = slot;
         _dense.push_back(e);
         ++_layoutStamp;
         return slot;
+    }
+    void GrowSparse(std::uint32_t index) {
+        _sparse.resize(std::max<std::size_t>(index + 1, _sparse.size() * 2), kNoSlot);
     }
     // Returns the slot that was vacated (now holding the former last element).
     std::uint32_t Erase(std::uint32_t index) {
