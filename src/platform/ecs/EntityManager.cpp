@@ -192,7 +192,14 @@ PackedGroup* EntityManager::PackedGroupFor(const QueryDesc& desc) {
 // ---- queries ----
 
 EntityQuery::EntityQuery(EntityManager* em, QueryDesc desc) : _em(em), _desc(std::move(desc)) {
-    if (_em && _desc.IsHot) _group = _em->PackedGroupFor(_desc);
+    if (!_em) return;
+    for (std::size_t t = 0; t < _desc.AllTypes.size() && t < kKnownPools; ++t)
+        _known[t] = &_em->PoolOf(_desc.AllTypes[t]);
+    if (_desc.IsHot) _group = _em->PackedGroupFor(_desc);
+}
+
+const PoolBase* EntityQuery::Required(std::size_t t) const {
+    return t < kKnownPools ? _known[t] : _em->PoolIfAny(_desc.AllTypes[t]);
 }
 
 namespace {
@@ -208,17 +215,17 @@ std::uint32_t CommonPrefix(const Entity* a, const Entity* b, std::uint32_t n) {
 }
 }  // namespace
 
-std::uint32_t EntityQuery::PackedPrefix(const PoolBase* driver) const {
-    if (_group) return _group->Size();
-    const std::size_t types = _desc.AllTypes.size();
-    bool same = _prefixDriver == driver && _prefixStamps.size() == types;
-    for (std::size_t t = 0; same && t < types; ++t)
-        same = _em->PoolIfAny(_desc.AllTypes[t])->LayoutStamp() == _prefixStamps[t];
-    if (same) return _prefix;
+std::uint32_t EntityQuery::CachedPackedPrefix(const PoolBase* driver) const {
+    bool same = _prefixDriver == driver;
+    for (std::size_t t = 0, types = _desc.AllTypes.size(); same && t < types; ++t)
+        same = _known[t]->LayoutStamp() == _prefixStamps[t];
+    return same ? _prefix : FindPackedPrefix(driver);
+}
+
+std::uint32_t EntityQuery::FindPackedPrefix(const PoolBase* driver) const {
     auto n = static_cast<std::uint32_t>(driver->Size());
-    _prefixStamps.resize(types);
-    for (std::size_t t = 0; t < types; ++t) {
-        const PoolBase* p = _em->PoolIfAny(_desc.AllTypes[t]);
+    for (std::size_t t = 0; t < _desc.AllTypes.size(); ++t) {
+        const PoolBase* p = _known[t];
         _prefixStamps[t] = p->LayoutStamp();
         if (p != driver)
             n = CommonPrefix(driver->Entities(), p->Entities(),
@@ -232,8 +239,8 @@ std::uint32_t EntityQuery::PackedPrefix(const PoolBase* driver) const {
 const PoolBase* EntityQuery::FindDriver(bool& empty) const {
     const PoolBase* driver = nullptr;
     empty = false;
-    for (ComponentTypeId id : _desc.AllTypes) {
-        const PoolBase* p = _em->PoolIfAny(id);
+    for (std::size_t t = 0, types = _desc.AllTypes.size(); t < types; ++t) {
+        const PoolBase* p = Required(t);
         if (!p || p->Size() == 0) {
             empty = true;
             return nullptr;
@@ -275,16 +282,18 @@ void EntityQuery::AppendMatches(std::vector<Entity>& out) const {
     bool empty = false;
     const PoolBase* driver = FindDriver(empty);
     if (empty) return;
-    if (!driver || Filtered()) {
+    if (!driver) {
         VisitMatches([&](Entity e, std::uint32_t, const PoolBase*) { out.push_back(e); });
         return;
     }
-    // Only required types: the packed prefix goes over whole, the rest entity by entity.
-    const std::uint32_t packed = PackedPrefix(driver);
     const Entity* entities = _group ? _group->Entities() : driver->Entities();
-    out.insert(out.end(), entities, entities + packed);
-    if (_group) return;
-    for (std::size_t i = packed, n = driver->Size(); i < n; ++i) {
+    const std::uint32_t n = _group ? _group->Size() : static_cast<std::uint32_t>(driver->Size());
+    if (out.size() + n > out.capacity()) out.reserve(std::max(out.size() + n, out.capacity() * 2));
+    // The packed prefix matches whole; the rest is asked entity by entity.
+    const std::uint32_t packed = Filtered() ? 0 : PackedPrefix(driver);
+    for (std::uint32_t i = 0; i < packed; ++i)
+        out.push_back(entities[i]);
+    for (std::uint32_t i = packed; i < n; ++i) {
         const Entity e = entities[i];
         if (_desc.Matches(_em->MaskAt(e.Index))) out.push_back(e);
     }

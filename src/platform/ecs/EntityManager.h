@@ -305,6 +305,15 @@ private:
 
 // ---- query templates ----
 
+inline std::uint32_t EntityQuery::PackedPrefix(const PoolBase* driver) const {
+    if (_group) return _group->Size();
+    const std::size_t types = _desc.AllTypes.size();
+    if (types == 1) return static_cast<std::uint32_t>(driver->Size());
+    // Small pools are walked entity by entity: looking up costs less than asking here.
+    if (types > kKnownPools || driver->Size() < kMinPacked) return 0;
+    return CachedPackedPrefix(driver);
+}
+
 template <typename F>
 void EntityQuery::VisitMatches(F&& f) const {
     EntityManager& em = *_em;

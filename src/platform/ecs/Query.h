@@ -12,6 +12,7 @@
 // only by the history of adds and removes. A hot query whose pools are already packed by a
 // different group iterates as an ordinary one.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <tuple>
@@ -135,17 +136,26 @@ private:
     template <typename... A, typename F>
     void ForEachImpl(std::tuple<A...>*, F& f) const;
     bool Filtered() const { return !_desc.NoneMask.IsEmpty() || !_desc.AnyMask.IsEmpty(); }
+    // The pool of required type `t`, or null while it has none.
+    const PoolBase* Required(std::size_t t) const;
     // How many leading slots of `driver` hold, in every required pool, the same entity in the
     // same slot; with a group, its size. Those entities have every required type.
     std::uint32_t PackedPrefix(const PoolBase* driver) const;
+    std::uint32_t CachedPackedPrefix(const PoolBase* driver) const;
+    std::uint32_t FindPackedPrefix(const PoolBase* driver) const;
+
+    // The first required pools, made with the query: pools live as long as their manager.
+    static constexpr std::size_t kKnownPools = 8;
+    static constexpr std::size_t kMinPacked = 64;
 
     EntityManager* _em = nullptr;
     QueryDesc _desc;
     PackedGroup* _group = nullptr;
-    // The last PackedPrefix and the layout stamps of the required pools it was found at.
+    std::array<PoolBase*, kKnownPools> _known{};
+    // The last packed prefix and the layout stamps of the required pools it was found at.
     mutable const PoolBase* _prefixDriver = nullptr;
     mutable std::uint32_t _prefix = 0;
-    mutable std::vector<std::uint64_t> _prefixStamps;
+    mutable std::array<std::uint64_t, kKnownPools> _prefixStamps{};
 };
 
 }  // namespace lotmerge::ecs
