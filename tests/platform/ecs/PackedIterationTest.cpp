@@ -50,7 +50,8 @@ struct History {
     std::function<void(EntityManager&, std::vector<Entity>&)> apply;
 };
 
-// Steps applied one after another to 40 entities made from one archetype.
+// Steps applied one after another to 200 entities made from one archetype (enough for the
+// query to walk a packed prefix, not only entity by entity).
 std::vector<History> Histories() {
     return {
         {"untouched", [](EntityManager&, std::vector<Entity>&) {}},
@@ -62,7 +63,7 @@ std::vector<History> Histories() {
         {"velocity taken and given back",
          [](EntityManager& em, std::vector<Entity>& all) {
              em.RemoveComponent<Vel>(all[11]);
-             em.AddComponent(all[11], Vel{2});
+             em.AddComponent(all[11], Vel{all[11].Index * 2.0f});
          }},
         {"position taken from one",
          [](EntityManager& em, std::vector<Entity>& all) { em.RemoveComponent<Pos>(all[20]); }},
@@ -70,7 +71,7 @@ std::vector<History> Histories() {
          [](EntityManager& em, std::vector<Entity>& all) {
              for (int i = 0; i < 5; ++i) {
                  const Entity e = em.CreateEntity();
-                 em.AddComponent<Vel>(e);
+                 em.AddComponent(e, Vel{e.Index * 2.0f});
                  em.AddComponent<Pos>(e);
                  all.push_back(e);
              }
@@ -78,6 +79,10 @@ std::vector<History> Histories() {
         {"a velocity-only entity",
          [](EntityManager& em, std::vector<Entity>& all) {
              all.push_back(em.CreateEntity<Vel>());
+         }},
+        {"a position-only entity",
+         [](EntityManager& em, std::vector<Entity>& all) {
+             all.push_back(em.CreateEntity<Pos>());
          }},
         {"position given back",
          [](EntityManager& em, std::vector<Entity>& all) { em.AddComponent<Pos>(all[20]); }},
@@ -87,8 +92,10 @@ std::vector<History> Histories() {
 TEST(PackedIteration, ForEachFollowsTheSmallestPoolThroughEveryHistory) {
     EntityManager em;
     std::vector<Entity> all;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 200; ++i) {
         all.push_back(em.CreateEntity<Pos, Vel>());
+        em.SetComponent(all.back(), Vel{all.back().Index * 2.0f});
+    }
     // One query kept across the steps: what it remembers must follow every change.
     auto q = em.CreateEntityQuery(QueryDesc().All<Pos>().ReadOnly<Vel>());
     auto withMass = em.CreateEntityQuery(QueryDesc().All<Pos, Vel>().None<Mass>());
@@ -97,7 +104,8 @@ TEST(PackedIteration, ForEachFollowsTheSmallestPoolThroughEveryHistory) {
         h.apply(em, all);
         const auto want = ReferenceOrder<Pos, Vel>(em, q.Desc());
         std::vector<Entity> got;
-        q.ForEach([&](Entity e, Pos& p, const Vel&) {
+        q.ForEach([&](Entity e, Pos& p, const Vel& v) {
+            EXPECT_EQ(v.x, e.Index * 2.0f) << h.name;
             got.push_back(e);
             p.x = static_cast<float>(e.Index);
         });
