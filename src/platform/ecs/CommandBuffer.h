@@ -100,6 +100,7 @@ private:
         std::uint32_t ListStart() const { return entity.Index; }
         std::uint32_t ListCount() const { return entity.Version; }
     };
+    static_assert(sizeof(Command) == 16);
 
     void Push(Op op, Entity e, ComponentTypeId type, const void* value, std::size_t size);
     void PushForQuery(Op op, const EntityQuery& q, ComponentTypeId type, const void* value,

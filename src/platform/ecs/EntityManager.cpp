@@ -73,11 +73,13 @@ Entity EntityManager::CreateEntity(const Archetype& archetype) {
     const Entity e = Allocate();
     ComponentMask& mask = _masks[e.Index];
     for (ComponentTypeId id : archetype.Types()) {
-        PoolBase& pool = PoolOf(id);
-        pool.Add(e, nullptr);
+        PoolOf(id).Add(e, nullptr);
         mask.Set(id);
-        AfterAdd(pool, e);
     }
+    // Joining once all are in lands where joining after the last owned add would.
+    if (!_groups.empty()) [[unlikely]]
+        for (ComponentTypeId id : archetype.Types())
+            AfterAdd(*_pools[id], e);
     return e;
 }
 
@@ -98,13 +100,15 @@ void EntityManager::DestroyEntity(Entity e) {
     ++_structuralVersion;
     ComponentMask& mask = _masks[e.Index];
     bool heldByCleanup = false;
+    const bool grouped = !_groups.empty();
     mask.ForEachSet([&](ComponentTypeId id) {
         if (_cleanupTypes.Test(id)) {
             heldByCleanup = true;
             return;
         }
         PoolBase& pool = *_pools[id];
-        BeforeRemove(pool, e.Index);
+        if (grouped) [[unlikely]]
+            BeforeRemove(pool, e.Index);
         pool.Remove(e.Index);
         mask.Reset(id);
     });

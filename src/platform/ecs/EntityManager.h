@@ -268,8 +268,8 @@ private:
     // Keep packed groups whole: an entity that now has all of a group's types joins it, one
     // about to lose one leaves it.
     void AfterAdd(PoolBase& pool, Entity e) {
-        if (PackedGroup* g = pool.Group(); g && _masks[e.Index].ContainsAll(g->Owned()))
-            [[unlikely]]
+        PackedGroup* g = pool.Group();
+        if (g && !g->Contains(e.Index) && _masks[e.Index].ContainsAll(g->Owned())) [[unlikely]]
             g->Enter(e);
     }
     void BeforeRemove(PoolBase& pool, std::uint32_t index) {
