@@ -199,6 +199,17 @@ EntityQuery::EntityQuery(EntityManager* em, QueryDesc desc) : _em(em), _desc(std
     if (!_em) return;
     for (std::size_t t = 0; t < _desc.AllTypes.size() && t < kKnownPools; ++t)
         _known[t] = &_em->PoolOf(_desc.AllTypes[t]);
+    ComponentMask filters = _desc.NoneMask;
+    filters |= _desc.AnyMask;
+    bool fits = true;
+    filters.ForEachSet([&](ComponentTypeId id) {
+        if (_filterPoolCount == kKnownFilterPools) {
+            fits = false;
+            return;
+        }
+        _filterPools[_filterPoolCount++] = &_em->PoolOf(id);
+    });
+    _emptyCacheable = fits && !_desc.AllTypes.empty() && _desc.AllTypes.size() <= kKnownPools;
     if (_desc.IsHot) _group = _em->PackedGroupFor(_desc);
 }
 
@@ -254,7 +265,39 @@ const PoolBase* EntityQuery::FindDriver(bool& empty) const {
     return driver;
 }
 
+bool EntityQuery::EmptyStampsHold() const {
+    const std::size_t types = _desc.AllTypes.size();
+    for (std::size_t t = 0; t < types; ++t)
+        if (_known[t]->LayoutStamp() != _emptyStamps[t]) return false;
+    for (std::size_t k = 0; k < _filterPoolCount; ++k)
+        if (_filterPools[k]->LayoutStamp() != _emptyStamps[types + k]) return false;
+    return true;
+}
+
+void EntityQuery::KeepEmptyStamps(bool empty) const {
+    const std::size_t types = _desc.AllTypes.size();
+    for (std::size_t t = 0; t < types; ++t)
+        _emptyStamps[t] = _known[t]->LayoutStamp();
+    for (std::size_t k = 0; k < _filterPoolCount; ++k)
+        _emptyStamps[types + k] = _filterPools[k]->LayoutStamp();
+    _emptyKnown = true;
+    _empty = empty;
+}
+
 bool EntityQuery::IsEmpty() const {
+    if (_emptyCacheable) {
+        if (_emptyKnown && EmptyStampsHold()) return _empty;
+        bool empty = false;
+        const PoolBase* driver = FindDriver(empty);
+        if (!empty) {
+            empty = true;
+            const Entity* entities = driver->Entities();
+            for (std::size_t i = 0, n = driver->Size(); i < n && empty; ++i)
+                empty = !_desc.Matches(_em->MaskAt(entities[i].Index));
+        }
+        KeepEmptyStamps(empty);
+        return empty;
+    }
     bool empty = false;
     const PoolBase* driver = FindDriver(empty);
     if (empty) return true;

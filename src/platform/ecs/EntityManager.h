@@ -202,7 +202,6 @@ public:
     template <typename At, typename OnDead>
     void AddToEach(std::size_t n, At&& at, ComponentTypeId id, OnDead&& onDead) {
         PoolBase& pool = PoolOf(id);
-        pool.Reserve(n);
         // Pool changes never resize the entity tables, so they are read through locals.
         const Slot* slots = _slots.data();
         const std::size_t slotCount = _slots.size();
@@ -305,7 +304,8 @@ private:
 
 // ---- query templates ----
 
-inline std::uint32_t EntityQuery::PackedPrefix(const PoolBase* driver) const {
+[[gnu::always_inline]] inline std::uint32_t EntityQuery::PackedPrefix(
+    const PoolBase* driver) const {
     if (_group) return _group->Size();
     const std::size_t types = _desc.AllTypes.size();
     if (types == 1) return static_cast<std::uint32_t>(driver->Size());
@@ -404,12 +404,13 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
             (std::index_sequence_for<Cs...>{});
         };
         if (!driver) {
-            VisitMatches([&](Entity e, std::uint32_t slot, const PoolBase*) {
-                std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
-                std::size_t k = 0;
-                std::apply([&](auto&... fa) { ((slots[k++] = fa.SlotFor(e, slot)), ...); }, fetch);
-                call(e, slots);
-            });
+            // Nothing required, so no component parameters: live entities by index.
+            if constexpr (sizeof...(Cs) == 0) {
+                EntityManager::IterationScope scope(*_em);
+                for (std::uint32_t i = 0, cap = _em->IndexCapacity(); i < cap; ++i)
+                    if (_em->AliveAt(i) && _desc.Matches(_em->MaskAt(i)))
+                        call(_em->EntityAt(i), {});
+            }
             return;
         }
         const bool filtered = Filtered();
@@ -418,49 +419,31 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
         const Entity* entities = _group ? _group->Entities() : driver->Entities();
         EntityManager::IterationScope scope(*_em);
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            if (filtered) {
-                for (std::uint32_t i = 0; i < packed; ++i) {
-                    if (!_desc.Matches(_em->MaskAt(entities[i].Index))) continue;
-                    if constexpr (withEntity)
-                        f(entities[i], std::get<I>(fetch).data[i]...);
-                    else
-                        f(std::get<I>(fetch).data[i]...);
-                }
-            } else {
-                for (std::uint32_t i = 0; i < packed; ++i) {
-                    if constexpr (withEntity)
-                        f(entities[i], std::get<I>(fetch).data[i]...);
-                    else
-                        f(std::get<I>(fetch).data[i]...);
-                }
+            for (std::uint32_t i = 0; i < packed; ++i) {
+                if (filtered && !_desc.Matches(_em->MaskAt(entities[i].Index))) continue;
+                if constexpr (withEntity)
+                    f(entities[i], std::get<I>(fetch).data[i]...);
+                else
+                    f(std::get<I>(fetch).data[i]...);
             }
         }
         (std::index_sequence_for<Cs...>{});
-        if (_group) return;
-        const std::uint32_t n = static_cast<std::uint32_t>(driver->Size());
-        if (filtered) {
-            for (std::uint32_t i = packed; i < n; ++i) {
-                const Entity e = entities[i];
-                if (!_desc.Matches(_em->MaskAt(e.Index))) continue;
-                std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
-                std::size_t k = 0;
-                std::apply([&](auto&... fa) { ((slots[k++] = fa.SlotFor(e, i)), ...); }, fetch);
-                call(e, slots);
-            }
-            return;
-        }
-        if (packed == n) return;
-        // Only required types: membership is the pools' own, no need to read the entity masks.
+        const auto n = static_cast<std::uint32_t>(driver->Size());
+        if (_group || packed == n) return;
+        // The rest entity by entity. With only required types membership is the pools' own,
+        // so the masks are not read; `others` are the required pools no parameter reads.
         std::vector<const PoolBase*> others;
-        for (ComponentTypeId id : _desc.AllTypes) {
-            const PoolBase* p = _em->PoolIfAny(id);
-            bool fetched = false;
-            std::apply([&](auto&... fa) { ((fetched = fetched || fa.pool == p), ...); }, fetch);
-            if (!fetched && p != driver) others.push_back(p);
+        if (!filtered) {
+            for (ComponentTypeId id : _desc.AllTypes) {
+                const PoolBase* p = _em->PoolIfAny(id);
+                bool fetched = false;
+                std::apply([&](auto&... fa) { ((fetched = fetched || fa.pool == p), ...); }, fetch);
+                if (!fetched && p != driver) others.push_back(p);
+            }
         }
         for (std::uint32_t i = packed; i < n; ++i) {
             const Entity e = entities[i];
-            bool ok = true;
+            bool ok = !filtered || _desc.Matches(_em->MaskAt(e.Index));
             for (const PoolBase* p : others)
                 ok = ok && p->SlotOf(e.Index) != kNoSlot;
             std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};

@@ -49,8 +49,6 @@ public:
     virtual void* Get(std::uint32_t index) = 0;
     // Exchanges two dense slots, values included.
     virtual void SwapSlots(std::uint32_t a, std::uint32_t b) = 0;
-    // Room for `extra` more entities without reallocating.
-    virtual void Reserve(std::size_t extra) = 0;
 
 protected:
     std::uint32_t Insert(Entity e) {
@@ -81,13 +79,6 @@ protected:
         _sparse[_dense[a].Index] = a;
         _sparse[_dense[b].Index] = b;
         ++_layoutStamp;
-    }
-    void ReserveEntities(std::size_t extra) { Grow(_dense, extra); }
-    // Reserves geometrically: a small reserve every tick must not reallocate every tick.
-    template <typename V>
-    static void Grow(V& v, std::size_t extra) {
-        if (v.size() + extra > v.capacity())
-            v.reserve(std::max(v.size() + extra, v.capacity() * 2));
     }
 
     std::vector<std::uint32_t> _sparse;
@@ -142,10 +133,6 @@ public:
         if (a == b) return;
         SwapEntities(a, b);
         if constexpr (!kIsTag) std::swap(_data[a], _data[b]);
-    }
-    void Reserve(std::size_t extra) override {
-        ReserveEntities(extra);
-        if constexpr (!kIsTag) Grow(_data, extra);
     }
 
     T& At(std::uint32_t index) requires(!kIsTag) { return _data[_sparse[index]]; }

@@ -147,6 +147,7 @@ private:
     // The first required pools, made with the query: pools live as long as their manager.
     static constexpr std::size_t kKnownPools = 8;
     static constexpr std::size_t kMinPacked = 64;
+    static constexpr std::size_t kKnownFilterPools = 4;
 
     EntityManager* _em = nullptr;
     QueryDesc _desc;
@@ -156,6 +157,16 @@ private:
     mutable const PoolBase* _prefixDriver = nullptr;
     mutable std::uint32_t _prefix = 0;
     mutable std::array<std::uint64_t, kKnownPools> _prefixStamps{};
+    // Whether a match exists depends only on the required, excluded and optional pools, so the
+    // last answer holds while none of them has changed. Asked for every system every tick.
+    std::array<PoolBase*, kKnownFilterPools> _filterPools{};
+    std::uint8_t _filterPoolCount = 0;
+    bool _emptyCacheable = false;
+    mutable bool _emptyKnown = false;
+    mutable bool _empty = false;
+    mutable std::array<std::uint64_t, kKnownPools + kKnownFilterPools> _emptyStamps{};
+    bool EmptyStampsHold() const;
+    void KeepEmptyStamps(bool empty) const;
 };
 
 }  // namespace lotmerge::ecs

@@ -273,6 +273,56 @@ TEST(PackedIteration, HotQueryIsRefusedWhileAnotherIterates) {
                  ecs::InvalidOperationError);
 }
 
+TEST(QueryAnswers, EmptinessFollowsEveryPoolItDependsOn) {
+    EntityManager em;
+    const Entity a = em.CreateEntity<Pos, Vel>();
+    const Entity b = em.CreateEntity<Pos>();
+    // Kept across the steps, as systems keep theirs: each answer must follow the last change.
+    const std::vector<QueryDesc> descs = {
+        QueryDesc().All<Pos, Vel>(),
+        QueryDesc().All<Pos, Vel>().None<Sleeping>(),
+        QueryDesc().All<Pos>().Any<Selected, Mass>(),
+        QueryDesc().All<Pos>().None<Vel>(),
+        QueryDesc().All<Ticket>(),
+    };
+    std::vector<ecs::EntityQuery> kept;
+    for (const QueryDesc& d : descs)
+        kept.push_back(em.CreateEntityQuery(d));
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}},
+        {"excluded tag on the only match", [&] { em.AddComponent<Sleeping>(a); }},
+        {"optional tag", [&] { em.AddComponent<Selected>(b); }},
+        {"required component taken", [&] { em.RemoveComponent<Vel>(a); }},
+        {"excluded tag taken", [&] { em.RemoveComponent<Sleeping>(a); }},
+        {"required component given back", [&] { em.AddComponent<Vel>(a); }},
+        {"optional tag taken, another given",
+         [&] {
+             em.RemoveComponent<Selected>(b);
+             em.AddComponent<Mass>(a);
+         }},
+        {"held by a clean-up component",
+         [&] {
+             em.AddComponent(a, Ticket{});
+             em.DestroyEntity(a);
+         }},
+        {"clean-up component taken", [&] { em.RemoveComponent<Ticket>(a); }},
+        {"the last one destroyed", [&] { em.DestroyEntity(b); }},
+        {"a new one", [&] { em.CreateEntity<Pos, Vel, Mass>(); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (std::size_t i = 0; i < descs.size(); ++i) {
+            const bool none = em.CreateEntityQuery(descs[i]).CalculateEntityCount() == 0;
+            EXPECT_EQ(kept[i].IsEmpty(), none) << step.name << ", query " << i;
+            EXPECT_EQ(kept[i].IsEmpty(), none) << step.name << ", query " << i << " again";
+        }
+    }
+}
+
 TEST(CommandBufferBulk, LikeCommandsPlayBackAsRecorded) {
     struct Case {
         const char* name;
