@@ -315,7 +315,10 @@ const Glyph& Assets::GetGlyph(const Font& font, char32_t codepoint, int pixelHei
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&impl.info, index, scale, scale, &x0, &y0, &x1, &y1);
     const glm::ivec2 size{x1 - x0, y1 - y0};
-    if (size.x > 0 && size.y > 0) {
+    // A glyph larger than the whole atlas is never drawn (and never rasterised: an absurd
+    // font size must not allocate an absurd bitmap).
+    const bool fits = size.x < _atlas.Size() && size.y < _atlas.Size();
+    if (size.x > 0 && size.y > 0 && fits) {
         std::vector<std::uint8_t> coverage(static_cast<std::size_t>(size.x) * size.y);
         stbtt_MakeGlyphBitmap(&impl.info, coverage.data(), size.x, size.y, size.x, scale, scale,
                               index);

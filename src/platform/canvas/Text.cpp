@@ -187,7 +187,8 @@ void Text::ReadFields(scene::FieldReader& f) {
     ReadGraphicFields(f);
     f.Read("text", _text);
     f.Read("font", _font);
-    if (f.Read("fontSize", _fontSize) && !(_fontSize > 0.0f)) f.Fail("fontSize", "must be > 0");
+    if (f.Read("fontSize", _fontSize) && !(_fontSize > 0.0f && _fontSize <= 1000.0f))
+        f.Fail("fontSize", "must be above 0 and at most 1000 canvas units");
     if (f.Read("lineSpacing", _lineSpacing) && !(_lineSpacing > 0.0f))
         f.Fail("lineSpacing", "must be > 0");
     f.ReadEnum("alignment", _alignment,

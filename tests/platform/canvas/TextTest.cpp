@@ -111,6 +111,17 @@ TEST_F(TextTest, WrapBreaksBetweenWordsAndNewlinesAlways) {
     EXPECT_LE(wrapped.size.x, 120.0f);
 }
 
+TEST_F(TextTest, AGlyphLargerThanTheAtlasIsSkippedNotRasterised) {
+    Assets small(256);
+    std::string error;
+    ASSERT_TRUE(small.AddFont("numbers", testing::kSansFont, error)) << error;
+    const Font& font = *small.FindFont("numbers");
+    EXPECT_TRUE(small.GetGlyph(font, U'8', 40).hasBitmap);
+    const Glyph& huge = small.GetGlyph(font, U'8', 100000);
+    EXPECT_FALSE(huge.hasBitmap);
+    EXPECT_GT(huge.advance, 1000.0f);  // its metrics still hold
+}
+
 TEST(Utf8Test, DecodesAndReplacesBrokenBytes) {
     EXPECT_EQ(DecodeUtf8("Ab"), U"Ab");
     EXPECT_EQ(DecodeUtf8("\xC3\xA9\xE2\x82\xAC"), U"\u00E9\u20AC");
