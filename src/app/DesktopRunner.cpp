@@ -67,6 +67,7 @@ private:
     gfx::DrawList _view;
     gfx::ViewRect _viewRect;
     TickStatistics _drawMicros;
+    TickStatistics _drawMicrosWithParticles;  // the frames that drew effects
     RunUntil _until;
     bool _ending = false;  // --until is satisfied: this frame is the last
     bool _running = true;
@@ -196,8 +197,10 @@ int DesktopLoop::Run() {
         _ending = _until.Done(_session.HubEvents());
         const Uint64 drawStart = SDL_GetPerformanceCounter();
         DrawFrame(deltaSeconds * 1e6);
-        _drawMicros.Add(static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / frequency *
-                        1e6);
+        const double drawMicros =
+            static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / frequency * 1e6;
+        _drawMicros.Add(drawMicros);
+        if (!_view.particles.empty()) _drawMicrosWithParticles.Add(drawMicros);
 
         // Some drivers accept a swap interval without waiting for the display: cap anyway.
         const int target = _session.Engine().TargetFrameRate();
@@ -227,6 +230,12 @@ int DesktopLoop::Run() {
         // Drawing and presenting one frame, wall clock (the window's own cost beside the tick).
         const TickStatistics::Summary draw = _drawMicros.Summarise();
         report["draw_us"] = {{"median", draw.median}, {"p99", draw.p99}, {"max", draw.max}};
+        // The same over the frames that drew particles, and how many of them there were.
+        const TickStatistics::Summary effects = _drawMicrosWithParticles.Summarise();
+        report["draw_us_with_particles"] = {{"frames", _drawMicrosWithParticles.Count()},
+                                            {"median", effects.median},
+                                            {"p99", effects.p99},
+                                            {"max", effects.max}};
         std::string error;
         if (!WriteRunReport(report, _options.reportPath, error)) {
             std::fprintf(stderr, "lotmerge: %s\n", error.c_str());

@@ -274,6 +274,8 @@ TEST(PlayRunTest, AWindowRunSoundsTheScriptedMergeOnTheDiskAudioDriver) {
     EXPECT_EQ(summary.at("sounds").at("audio/clips/merge_pop.wav"), summary.at("merges"));
     EXPECT_EQ(summary.at("effects").at("merge_burst"), summary.at("merges"));
     EXPECT_EQ(summary.at("sounds").count("audio/clips/music_loop.wav"), 0u);
+    // The merge's burst reached the window's picture.
+    EXPECT_GT(summary.at("draw_us_with_particles").at("frames").get<int>(), 10);
     // What the device played: far more than a click's worth of audible samples.
     EXPECT_GT(AudibleSamples(ReadText(raw)), 2000u);
 }
