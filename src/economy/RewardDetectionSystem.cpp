@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "frame/ComponentLookup.h"
 #include "frame/Components.h"
@@ -81,11 +83,15 @@ void RewardDetectionSystem::OnUpdate() {
                                       RewardData& reward) {
         if (reward.AlreadyAllocated) return;
         reward.AlreadyAllocated = true;
-        float multiplier = 1.0f;
+        // In double and capped: a level loaded from a save can be as large as an int32, and
+        // neither the level plus one nor the product may wrap round into a negative payment.
+        double multiplier = 1.0;
         if (const auto* upgrade = em.TryGetComponent<Buildings::UpgradeData>(target.SpotEntity))
-            multiplier = static_cast<float>(upgrade->Level + 1);
-        reward.Value =
-            static_cast<std::int32_t>(std::ceil(multiplier * static_cast<float>(reward.Value)));
+            multiplier = static_cast<double>(upgrade->Level) + 1.0;
+        const double paid = std::ceil(multiplier * static_cast<double>(reward.Value));
+        constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+        constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+        reward.Value = static_cast<std::int32_t>(std::clamp(paid, kMin, kMax));
         Add(entity, reward, position.Value);
     });
     for (const RewardHitData& hit : _hits) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/engine/Saturating.h"
+
 namespace lotmerge::Profile {
 
 class CoinLedger {
@@ -14,8 +16,8 @@ public:
     // Adds `coins` to the profile's balance (which raises SoftCurrencyChanged) and counts them.
     static void CreditToBalance(std::int64_t coins);
     // Counts coins credited by other means (moved from the unallocated pool).
-    static void Credit(std::int64_t coins) { _credited += coins; }
-    static void Spend(std::int64_t coins) { _spent += coins; }
+    static void Credit(std::int64_t coins) { _credited = engine::SaturatingAdd(_credited, coins); }
+    static void Spend(std::int64_t coins) { _spent = engine::SaturatingAdd(_spent, coins); }
     static std::int64_t Credited() { return _credited; }
     static std::int64_t Spent() { return _spent; }
     static void Reset() { _credited = _spent = 0; }

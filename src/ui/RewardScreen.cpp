@@ -3,6 +3,7 @@
 #include "content/records/LevelData.h"
 #include "flow/CoinLedger.h"
 #include "flow/PlayerProfile.h"
+#include "platform/engine/Saturating.h"
 #include "platform/rx/Delay.h"
 #include "platform/scene/FieldReader.h"
 #include "ui/StringCache.h"
@@ -42,7 +43,8 @@ void RewardScreen::SetupInitialState() {
 }
 
 void RewardScreen::ShowAllocateRewards() {
-    PlayerProfile::SetUnallocatedCurrency(PlayerProfile::UnallocatedCurrency() + _completionReward);
+    PlayerProfile::SetUnallocatedCurrency(engine::SaturatingAdd<std::int64_t>(
+        PlayerProfile::UnallocatedCurrency(), _completionReward));
     Toggle(true);
 }
 

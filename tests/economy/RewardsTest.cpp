@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <vector>
 
 #include "flow/ConditionsWorld.h"
@@ -34,7 +37,15 @@ TEST(RewardsTest, AVisitorPaysItsValueTimesTheBuildingLevelPlusOne) {
         std::int32_t value;
         std::int32_t paid;
     };
-    for (const Case c : std::vector<Case>{{2, 5, 15}, {0, 5, 5}, {-1, 5, 5}, {3, 7, 28}}) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    // A level or a product past the int32 range (a save can hold any level) pays the most a
+    // payment can say, never a wrapped negative one.
+    for (const Case c : std::vector<Case>{{2, 5, 15},
+                                          {0, 5, 5},
+                                          {-1, 5, 5},
+                                          {3, 7, 28},
+                                          {kMax, 5, kMax},
+                                          {1000, 3'000'000, kMax}}) {
         SCOPED_TRACE(c.level);
         ConditionsWorld w;
         StartDay(w);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "flow/CoinLedger.h"
 #include "flow/ProfileTestSupport.h"
 #include "frame/Hub.h"
 #include "frame/SubscriptionOwner.h"
@@ -513,7 +514,15 @@ TEST_F(PlayerProfileTest, LoadedValuesOutsideTheirRangeAreClampedAndNamed) {
         EXPECT_TRUE(c.holds(PlayerProfile::Data())) << c.field << " once saved";
         EXPECT_EQ(_log.CountAt(log::Level::Warning), 0u) << c.field << " once saved";
     }
-    // Coins granted while the game runs saturate too.
+    // Coins granted while the game runs saturate too: a landed coin on a balance near the limit,
+    Profile::CoinLedger::Reset();
+    PlayerProfile::SetSoftCurrency(kMax64 - 3);
+    Profile::CoinLedger::CreditToBalance(500);
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), kMax64);
+    Profile::CoinLedger::CreditToBalance(kMax64);
+    EXPECT_EQ(Profile::CoinLedger::Credited(), kMax64);
+    Profile::CoinLedger::Reset();
+    // and the unallocated coins moved onto it.
     PlayerProfile::SetSoftCurrency(kMax64 - 1);
     PlayerProfile::SetUnallocatedCurrency(kMax64);
     _log.Clear();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -180,6 +183,21 @@ TEST_F(ScreenFlow, ContinuePressedTwiceCreditsOnceAndStartsTheNextDayOnce) {
     EXPECT_FALSE(Shown("Lobby")) << "the next day starts without the lobby";
     EXPECT_TRUE(ui->Find("Lobby/Blocker")->ActiveSelf());
     EXPECT_EQ(TextAt(*ui, "Game/Root/Coins/Value"), "150");
+}
+
+// Balances loaded near the int64 limit: the reward and its collection stop at the limit.
+TEST_F(ScreenFlow, ARewardPastTheLargestBalanceStopsThere) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    PlayerProfile::SetSoftCurrency(kMax - 20);
+    PlayerProfile::SetUnallocatedCurrency(kMax - 10);
+    LevelBuilt(level.get());
+    ButtonAt("Lobby/Root/Play").Click();
+    SignalExt::Fire(Hub::DayComplete);
+    Frames(3, kEighth);
+    EXPECT_EQ(PlayerProfile::UnallocatedCurrency(), kMax);
+    EXPECT_TRUE(ButtonAt("DayComplete/Root/Continue").Click());
+    EXPECT_EQ(Balance(), kMax);
+    EXPECT_EQ(PlayerProfile::UnallocatedCurrency(), 0);
 }
 
 TEST_F(ScreenFlow, WonLevelShowsOneSecondLaterWithTheLevelBuiltMeanwhile) {
