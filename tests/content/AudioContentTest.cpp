@@ -96,6 +96,10 @@ TEST(AudioContent, MissingOrUnreadableSoundsEffectsAndMusicAreReportedWhereTheyA
          {{"records/cars.json", R"({"cars": [{"id": "car_a", "tier": 1, "mergeVFX": "fx/none",
   "nextUpgradeData": "car_b"}, {"id": "car_b", "tier": 2}]})"}},
          "/cars/0/mergeVFX: no template \"fx/none\""},
+        {"an effect template that is no effect",
+         {{"settings/fx.json", R"({"coinLandedVFX": "post"})"}},
+         "/coinLandedVFX: the template \"post\" is no effect: its root object carries no "
+         "ParticleObject"},
         {"an effect of the effect settings that does not exist",
          {{"settings/fx.json", R"({"purchaseVFX": "fx/none"})"}},
          "content/settings/fx.json:1:17: error: /purchaseVFX: no template \"fx/none\""},

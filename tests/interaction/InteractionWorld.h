@@ -99,7 +99,8 @@ inline Content::MemorySource InteractionContent() {
   "levels": [{"id": "level_a", "map": "map_a", "buildingTable": "shops", "maxCarSpawnTier": 3}]
 })");
     source.Set("records/maps.json", R"({"maps": [{"id": "map_a"}]})");
-    source.Set("templates/fx.json", R"({"name": "fx"})");
+    source.Set("templates/fx.json",
+               R"({"name": "fx", "components": [{"type": "ParticleObject"}]})");
     source.Set("templates/car_model.json", R"({"name": "car_model", "components": [
   {"type": "EntityModel"}]})");
     source.Set("templates/car_model_b.json", R"({"name": "car_model_b", "components": [

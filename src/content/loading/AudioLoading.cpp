@@ -1,5 +1,5 @@
 // The content files that are not records: sound events and their WAV clips, the music
-// settings record, and the parsing every content file goes through.
+// settings record and effect templates, and the parsing every content file goes through.
 
 #include <fmt/format.h>
 
@@ -9,6 +9,7 @@
 #include "content/loading/JsonPositions.h"
 #include "content/loading/LoadContext.h"
 #include "content/loading/ObjectReader.h"
+#include "platform/scene/Template.h"
 
 namespace lotmerge::Content {
 
@@ -103,6 +104,17 @@ void ObjectReader::Clips(std::string_view key,
             out.push_back(std::move(clip));
     });
     if (listed == 0) Warning(key, "no clips: the sound plays nothing");
+}
+
+void ObjectReader::Effect(std::string_view key, TemplateRef& out) {
+    Template(key, out);
+    if (!out.Asset) return;
+    for (const scene::TemplateComponent& c : out.Asset->Root().components)
+        if (c.type == "ParticleObject") return;
+    Error(key, fmt::format("the template \"{}\" is no effect: its root object carries no "
+                           "ParticleObject, so it would never play",
+                           out.Path));
+    out = {};
 }
 
 std::shared_ptr<const Audio::AudioEvent> LoadContext::LoadAudioEvent(const std::string& file) {

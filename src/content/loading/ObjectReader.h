@@ -56,6 +56,8 @@ public:
 
     void Template(std::string_view key, TemplateRef& out);
     void AudioEvent(std::string_view key, AudioEventRef& out);
+    // A template that is a particle effect: its root carries a ParticleObject.
+    void Effect(std::string_view key, TemplateRef& out);
     // A list of WAV clips by path under audio/, each read now; unusable ones are reported.
     void Clips(std::string_view key, std::vector<std::shared_ptr<const audio::Clip>>& out);
     // Relative, '/'-separated, without "." or ".." steps.

@@ -113,13 +113,13 @@ void RecordReader::ReadCar(ObjectReader& in, Cars::CarData& car) {
     in.Int("tier", car._tier, 0, kMaxTier);
     in.Float("spawnWeight", car._spawnWeight, Bound::NonNegative);
     in.Template("modelTemplate", car._modelTemplate);
-    in.Template("mergeVFX", car._mergeVFX);
+    in.Effect("mergeVFX", car._mergeVFX);
     in.Ref("nextUpgradeData", car._nextUpgradeData, Mask(RecordKind::Car));
 }
 
 void RecordReader::ReadBuilding(ObjectReader& in, Buildings::BuildingData& building) {
     in.Template("modelTemplate", building._modelTemplate);
-    in.Template("mergeVFX", building._mergeVFX);
+    in.Effect("mergeVFX", building._mergeVFX);
     in.Int("maxUpgradeLevel", building._maxUpgradeLevel, 0);
 }
 
@@ -370,8 +370,8 @@ void RecordReader::ReadSFXSettings(const std::string& file, const Json& root) {
 void RecordReader::ReadFXSettings(const std::string& file, const Json& root) {
     auto& s = *_content._fxSettings;
     ReadSettingsObject(file, root, [&](ObjectReader& in) {
-        in.Template("purchaseVFX", s._purchaseVFX);
-        in.Template("coinLandedVFX", s._coinLandedVFX);
+        in.Effect("purchaseVFX", s._purchaseVFX);
+        in.Effect("coinLandedVFX", s._coinLandedVFX);
         in.Vec3("coinSparkleAt", s._coinSparkleAt);
         if (s._coinSparkleAt.x < 0 || s._coinSparkleAt.x > 1 || s._coinSparkleAt.y < 0 ||
             s._coinSparkleAt.y > 1 || s._coinSparkleAt.z <= 0)
