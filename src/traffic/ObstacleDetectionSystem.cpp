@@ -39,12 +39,16 @@ void ObstacleDetectionSystem::OnUpdate() {
         const std::size_t count = physics::Physics::SphereCast(
             CarCasts::Origin(position, forward, detection), detection.Radius, direction,
             detection.Distance, _hits, static_cast<physics::LayerMask>(detection.LayerMask));
+        // Two cars on their way to spots never hold each other up: their paths cross in the
+        // aisles, and each waiting for the other would stall the day for good.
+        const bool toSpot = em.HasComponent<MoveToParkingSpot>(self);
         bool blocked = false;
         for (std::size_t i = 0; i < count && !blocked; ++i) {
             const Cars::Car* other = EntitiesExt::ComponentLookup::GetPhysRef<Cars::Car>(_hits[i]);
             if (!other) continue;
             const ecs::Entity entity = other->Entity();
-            blocked = entity != self && em.HasComponent<GM::Active>(entity);
+            blocked = entity != self && em.HasComponent<GM::Active>(entity) &&
+                      !(toSpot && em.HasComponent<MoveToParkingSpot>(entity));
         }
         obstacles.Value = blocked;
     });

@@ -69,18 +69,28 @@ TEST_F(QueueTest, OnlyActiveCarsAheadHoldACarBack) {
     struct Case {
         const char* name;
         bool active;
+        bool aheadToSpot;  // the car ahead is on its way to a parking spot
+        bool selfToSpot;   // and so is the car behind it
         bool blocks;
     };
-    for (const Case& c :
-         {Case{"a car in line ahead", true, true}, Case{"a parked car ahead", false, false}}) {
+    for (const Case& c : {Case{"a car in line ahead", true, false, false, true},
+                          Case{"a parked car ahead", false, false, false, false},
+                          Case{"a car on its way to a spot ahead", true, true, false, true},
+                          Case{"two cars on their way to spots", true, true, true, false}}) {
         TrafficWorld world;
         world.UseSpawnPool({"car_a"});
         world.Spawner();
         Cars::Car& ahead = world.StandingCar("car_a", {0, 0, 4});
         if (c.active) ahead.Bridge()->Add<GM::Active>();
+        if (c.aheadToSpot) ahead.Bridge()->Add<Movement::MoveToParkingSpot>();
         world.GenerateLevel("level_queue");
         world.StartGame();
-        world.Ticks(20);
+        for (int i = 0; i < 20; ++i) {
+            world.Tick();
+            const auto cars = world.CarsInLine();
+            if (c.selfToSpot && !cars.empty())
+                world.Em().AddComponent<Movement::MoveToParkingSpot>(cars.front());
+        }
         const auto cars = world.CarsInLine();
         ASSERT_FALSE(cars.empty()) << c.name;
         const float z = world.PositionOf(cars.front()).z;
