@@ -19,6 +19,14 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
+// A chunk's four-letter name for messages; bytes that are not printable show as '?'.
+std::string TagText(const std::uint8_t* p) {
+    std::string tag(4, '?');
+    for (int i = 0; i < 4; ++i)
+        if (p[i] >= 0x20 && p[i] < 0x7f) tag[static_cast<std::size_t>(i)] = static_cast<char>(p[i]);
+    return tag;
+}
+
 void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(tag[i]));
@@ -48,8 +56,8 @@ std::shared_ptr<const Clip> ReadWav(std::span<const std::uint8_t> bytes, std::st
         const std::size_t length = U32(chunk + 4);
         const std::size_t body = at + 8;
         if (length > size - body) {
-            error = fmt::format("chunk \"{:.4s}\" at byte {} runs past the end of the file",
-                                reinterpret_cast<const char*>(chunk), at);
+            error = fmt::format("chunk \"{}\" at byte {} runs past the end of the file",
+                                TagText(chunk), at);
             return nullptr;
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
