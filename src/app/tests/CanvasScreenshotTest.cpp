@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include <stb_image.h>
 #include <nlohmann/json.hpp>
 
+#include "Picture.h"
 #include "RunBinary.h"
 
 namespace lotmerge::app {
@@ -30,15 +30,6 @@ constexpr const char* kLayout = R"({"name": "Probe",
     {"type": "RectTransform", "fields": {"anchoredPosition": [0, -200], "sizeDelta": [300, 40]}},
     {"type": "Image", "fields": {"type": "Filled", "fillAmount": 0.5, "color": [1, 0, 0, 1]}}]}]})";
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // (x, y) from the bottom-left corner, as the canvas counts.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
-    }
-};
-
 TEST(CanvasScreenshotTest, TheCanvasIsDrawnOverTheWorldWithItsTexts) {
     ScratchDir dir("canvas-shot");
     const std::filesystem::path content = dir.Path() / "content";
@@ -55,12 +46,9 @@ TEST(CanvasScreenshotTest, TheCanvasIsDrawnOverTheWorldWithItsTexts) {
         GTEST_SKIP() << "no offscreen OpenGL (EGL) device: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
 
-    Picture pic;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(png.c_str(), &pic.width, &pic.height, &channels, 4);
-    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-    pic.rgba.assign(pixels, pixels + static_cast<std::size_t>(pic.width) * pic.height * 4);
-    stbi_image_free(pixels);
+    testing::Picture pic;
+    std::string why;
+    ASSERT_TRUE(testing::LoadPicture(png, pic, why)) << why;
     ASSERT_EQ(pic.width, 540);
 
     // The panel spans x 70..470, y 380..580 of the picture (its centre is the view's).

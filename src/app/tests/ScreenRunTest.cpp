@@ -2,13 +2,12 @@
 // and offscreen pictures of the lobby, the HUD and the day-complete screen.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "Picture.h"
 #include "RunBinary.h"
 
 namespace lotmerge::app {
@@ -121,23 +120,6 @@ TEST(ScreenRunTest, CoinsStillInTheAirWhenTheGameQuitsAreCreditedAndSaved) {
     EXPECT_EQ(next.report.at("soft_currency"), first.report.at("soft_currency"));
 }
 
-struct ScreenPicture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // (x, y) from the bottom-left corner, as the canvas counts.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
-    }
-    int Count(int x0, int y0, int x1, int y1,
-              const std::function<bool(const std::uint8_t*)>& is) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += is(At(x, y)) ? 1 : 0;
-        return n;
-    }
-};
-
 bool IsWhitePixel(const std::uint8_t* p) {
     return p[0] > 235 && p[1] > 235 && p[2] > 235;
 }
@@ -147,12 +129,12 @@ TEST(ScreenRunTest, PicturesOfTheLobbyTheHudAndTheDayCompleteScreenShowTheirText
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        std::function<void(const ScreenPicture&)> check;
+        std::function<void(const testing::Picture&)> check;
     };
     const Case cases[] = {
         {"lobby",
          {"--frames", "30"},
-         [](const ScreenPicture& pic) {
+         [](const testing::Picture& pic) {
              // The title near the top and "Play" on the green button at the bottom.
              EXPECT_GT(pic.Count(120, 800, 420, 880, IsWhitePixel), 1500) << "Lot Merge";
              auto green = [](const std::uint8_t* p) { return p[1] > 150 && p[0] < 110; };
@@ -161,7 +143,7 @@ TEST(ScreenRunTest, PicturesOfTheLobbyTheHudAndTheDayCompleteScreenShowTheirText
          }},
         {"hud",
          {"--autostart", "--frames", "400"},
-         [](const ScreenPicture& pic) {
+         [](const testing::Picture& pic) {
              // The counter at the top left, the day at the top right, the bar below them.
              auto gold = [](const std::uint8_t* p) {
                  return p[0] > 200 && p[1] > 150 && p[2] < 90;
@@ -175,7 +157,7 @@ TEST(ScreenRunTest, PicturesOfTheLobbyTheHudAndTheDayCompleteScreenShowTheirText
         {"day complete",
          {"--bot", "--seed", "1", "--frames", "30000", "--until", "DayComplete", "--then-frames",
           "90"},
-         [](const ScreenPicture& pic) {
+         [](const testing::Picture& pic) {
              // A white card in the middle with the dark title, the gold reward and Continue.
              EXPECT_GT(pic.Count(70, 680, 470, 720, IsWhitePixel), 10000) << "the card";
              auto ink = [](const std::uint8_t* p) { return p[0] < 90 && p[1] < 90 && p[2] < 110; };
@@ -198,12 +180,9 @@ TEST(ScreenRunTest, PicturesOfTheLobbyTheHudAndTheDayCompleteScreenShowTheirText
             run.process.err.find("cannot take the screenshot") != std::string::npos)
             GTEST_SKIP() << "no offscreen OpenGL (EGL) device: " << run.process.err;
         ASSERT_EQ(run.process.status, 0) << c.name << ": " << run.process.err;
-        ScreenPicture pic;
-        int channels = 0;
-        stbi_uc* pixels = stbi_load(png.c_str(), &pic.width, &pic.height, &channels, 4);
-        ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-        pic.rgba.assign(pixels, pixels + static_cast<std::size_t>(pic.width) * pic.height * 4);
-        stbi_image_free(pixels);
+        testing::Picture pic;
+        std::string why;
+        ASSERT_TRUE(testing::LoadPicture(png, pic, why)) << why;
         ASSERT_EQ(pic.width, 540);
         SCOPED_TRACE(c.name);
         c.check(pic);
