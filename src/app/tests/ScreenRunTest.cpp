@@ -84,6 +84,19 @@ TEST(ScreenRunTest, UntilEndsTheRunFramesAfterTheChannelsNthRaise) {
     }
 }
 
+TEST(ScreenRunTest, ScriptButtonsTapTheShownButtonsOnly) {
+    ScratchDir dir("script-buttons");
+    // Play is there at frame 10; at frame 40 the lobby has gone, and no screen shows Continue.
+    const std::string script =
+        dir.Write("buttons.script", "10 button Play\n40 button Play\n41 button Continue\n");
+    const GameRun run = RunThroughScreens(dir, {"--frames", "60", "--script", script});
+    ASSERT_EQ(run.process.status, 0) << run.process.err;
+    EXPECT_EQ(run.report.at("hub_events").at("GameStarted"), 1);
+    EXPECT_EQ(run.report.at("script_missed_buttons"), 2);
+    EXPECT_NE(run.process.err.find("buttons.script:2: no button named 'Play'"), std::string::npos)
+        << run.process.err;
+}
+
 TEST(ScreenRunTest, ABotPlaysDaysThroughTheScreensAndEveryCoinIsAccounted) {
     ScratchDir dir("bot-days");
     const GameRun run = RunThroughScreens(
