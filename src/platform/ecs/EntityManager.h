@@ -368,8 +368,9 @@ struct ArgFetch {
         isDriver = pool == driver;
         data = pool->Data();
     }
-    std::uint32_t SlotFor(Entity e, std::uint32_t driverSlot) const {
-        return isDriver ? driverSlot : pool->SlotOf(e.Index);
+    // `packed`: the entity is in the query's packed prefix, so at the driver's slot everywhere.
+    std::uint32_t SlotFor(Entity e, std::uint32_t driverSlot, bool packed = false) const {
+        return isDriver || packed ? driverSlot : pool->SlotOf(e.Index);
     }
 };
 
@@ -417,19 +418,22 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
         // The packed prefix: slot i of every required pool holds the same entity.
         const std::uint32_t packed = PackedPrefix(driver);
         const Entity* entities = _group ? _group->Entities() : driver->Entities();
+        const auto n = _group ? packed : static_cast<std::uint32_t>(driver->Size());
         EntityManager::IterationScope scope(*_em);
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            for (std::uint32_t i = 0; i < packed; ++i) {
-                if (filtered && !_desc.Matches(_em->MaskAt(entities[i].Index))) continue;
-                if constexpr (withEntity)
-                    f(entities[i], std::get<I>(fetch).data[i]...);
-                else
-                    f(std::get<I>(fetch).data[i]...);
+        std::uint32_t first = 0;
+        if (!filtered) {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                for (std::uint32_t i = 0; i < packed; ++i) {
+                    if constexpr (withEntity)
+                        f(entities[i], std::get<I>(fetch).data[i]...);
+                    else
+                        f(std::get<I>(fetch).data[i]...);
+                }
             }
+            (std::index_sequence_for<Cs...>{});
+            first = packed;
         }
-        (std::index_sequence_for<Cs...>{});
-        const auto n = static_cast<std::uint32_t>(driver->Size());
-        if (_group || packed == n) return;
+        if (first == n) return;
         // The rest entity by entity. With only required types membership is the pools' own,
         // so the masks are not read; `others` are the required pools no parameter reads.
         std::vector<const PoolBase*> others;
@@ -441,16 +445,17 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
                 if (!fetched && p != driver) others.push_back(p);
             }
         }
-        for (std::uint32_t i = packed; i < n; ++i) {
+        for (std::uint32_t i = first; i < n; ++i) {
             const Entity e = entities[i];
             bool ok = !filtered || _desc.Matches(_em->MaskAt(e.Index));
             for (const PoolBase* p : others)
                 ok = ok && p->SlotOf(e.Index) != kNoSlot;
+            const bool inPrefix = i < packed;
             std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
             std::size_t k = 0;
             std::apply(
                 [&](auto&... fa) {
-                    ((ok = ok && (slots[k++] = fa.SlotFor(e, i)) != kNoSlot), ...);
+                    ((ok = ok && (slots[k++] = fa.SlotFor(e, i, inPrefix)) != kNoSlot), ...);
                 },
                 fetch);
             if (ok) call(e, slots);
