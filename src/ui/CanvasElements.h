@@ -1,9 +1,8 @@
 #pragma once
-// The canvas's elements as the game's screens and tweeners see them: each is the canvas
-// layer's component that also implements the game's interface for it (a label's text, a
-// graphic's colour, a rect's position and size, a group's opacity). Registered under the
-// canvas's own names ("Text", "Image", "RectTransform", "CanvasGroup"), so every layout
-// builds these.
+// The canvas's elements as the game's tweeners see them: each is the canvas layer's component
+// that also implements the tweeners' interface for it (a graphic's colour, a rect's position
+// and size, a group's opacity). Registered under the canvas's own names ("Text", "Image",
+// "RectTransform", "CanvasGroup"), so every layout builds these.
 
 #include <string>
 
@@ -14,14 +13,11 @@
 #include "support/tweeners/ITweenCanvasGroup.h"
 #include "support/tweeners/ITweenGraphic.h"
 #include "support/tweeners/ITweenRect.h"
-#include "ui/ILabel.h"
 
 namespace lotmerge::UI {
 
-class Label final : public canvas::Text, public ILabel, public Tweening::ITweenGraphic {
+class Label final : public canvas::Text, public Tweening::ITweenGraphic {
 public:
-    const std::string& Text() const override { return Value(); }
-    void SetText(const std::string& text) override { canvas::Text::SetText(text); }
     glm::vec4 Color() const override { return canvas::Graphic::Color(); }
     void SetColor(glm::vec4 color) override { canvas::Graphic::SetColor(color); }
 };
