@@ -54,22 +54,7 @@ void DropPrivileges() {
 }
 
 ProcessResult RunChecker(const fs::path& content, const std::function<void()>& inChild) {
-    ScratchDir io("refusal-check");
-    const std::string out = io.File("out"), err = io.File("err");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        if (inChild) inChild();
-        ::execl(LOTMERGE_CHECK_BINARY, LOTMERGE_CHECK_BINARY, content.c_str(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadText(out),
-            ReadText(err)};
+    return testing::RunProgram(LOTMERGE_CHECK_BINARY, {content.string()}, {}, {}, inChild);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -54,13 +54,14 @@ inline std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-// `env` entries are "NAME=value" added to (or replacing in) the test's own environment.
-// `whileRunning`, if given, is called with the child's process id while it runs; `inChild`, if
-// given, runs in the child just before the game starts (to change its descriptors or limits).
-inline ProcessResult RunLotmerge(const std::vector<std::string>& args,
-                                 const std::vector<std::string>& env = {},
-                                 const std::function<void(pid_t)>& whileRunning = {},
-                                 const std::function<void()>& inChild = {}) {
+// Runs `binary` from the source folder. `env` entries are "NAME=value" added to (or replacing
+// in) the test's own environment. `whileRunning`, if given, is called with the child's process
+// id while it runs; `inChild`, if given, runs in the child just before the program starts (to
+// change its descriptors or limits).
+inline ProcessResult RunProgram(std::string binary, const std::vector<std::string>& args,
+                                const std::vector<std::string>& env = {},
+                                const std::function<void(pid_t)>& whileRunning = {},
+                                const std::function<void()>& inChild = {}) {
     ScratchDir io("proc");
     const std::string outPath = io.File("out"), errPath = io.File("err");
     const pid_t pid = ::fork();
@@ -72,7 +73,6 @@ inline ProcessResult RunLotmerge(const std::vector<std::string>& args,
         for (const std::string& e : env)
             ::putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
-        std::string binary = LOTMERGE_BINARY;
         argv.push_back(binary.data());
         std::vector<std::string> copy = args;
         for (std::string& a : copy)
@@ -91,6 +91,14 @@ inline ProcessResult RunLotmerge(const std::vector<std::string>& args,
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
+}
+
+// The game, as RunProgram runs it.
+inline ProcessResult RunLotmerge(const std::vector<std::string>& args,
+                                 const std::vector<std::string>& env = {},
+                                 const std::function<void(pid_t)>& whileRunning = {},
+                                 const std::function<void()>& inChild = {}) {
+    return RunProgram(LOTMERGE_BINARY, args, env, whileRunning, inChild);
 }
 
 }  // namespace lotmerge::app::testing
