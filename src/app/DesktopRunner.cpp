@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/GameView.h"
 #include "app/QuitSignals.h"
+#include "app/devices/DesktopStore.h"
 #include "app/devices/MixerAudioBackend.h"
 #include "app/devices/PluggedDevices.h"
 #include "app/devices/RumbleHaptics.h"
@@ -264,6 +265,7 @@ int RunDesktop(const RunOptions& options) {
         return 1;
     }
     const DesktopDevices devices;
+    const DesktopStore storePage;
     DesktopLoop loop(options, *window, *renderer);
     return loop.Run();
 }

@@ -6,6 +6,7 @@
 #include "content/settings/GameSettings.h"
 #include "economy/RewardDetectionSystem.h"
 #include "economy/VisitorSpawningSystem.h"
+#include "feedback/AnalyticsTracker.h"
 #include "feedback/FXSystem.h"
 #include "flow/CoinLedger.h"
 #include "flow/PlayerProfile.h"
@@ -67,6 +68,7 @@ bool GameSession::Start() {
     input::Pointer::Reset();
     Profile::CoinLedger::Reset();
     UI::ScreenCounts::Reset();
+    Analytics::AnalyticsTracker::ResetCounts();
     // Counting starts before the scene loads, so the level's first raises are seen too.
     _hubEvents = std::make_unique<HubEventCounter>();
     _engine.AddLoopCallback(engine::LoopPhase::Input, [this] { OnInputPhase(); });
@@ -170,6 +172,8 @@ RunProgress GameSession::Snapshot() const {
     for (const auto& [clip, plays] : audio::PlaysPerClip())
         p.sounds[clip] = plays;
     p.vibrations = haptics::Pulses();
+    for (std::string_view name : Analytics::AnalyticsTracker::EventNames)
+        p.analyticsEvents.emplace_back(name, Analytics::AnalyticsTracker::EventsSent(name));
     if (const scene::Scene* scene = Scene())
         for (const Pooling::GenericPooler* pooler :
              scene->FindObjectsOfType<Pooling::GenericPooler>(true)) {

@@ -78,6 +78,8 @@ struct RunProgress {
     std::map<std::string, int> sounds;             // plays started per clip
     std::map<std::string, int> effects;            // effects started per template
     int vibrations = 0;                            // pulses delivered
+    // Analytics events handed to the senders, per event name, in the events' order.
+    std::vector<std::pair<std::string, std::uint64_t>> analyticsEvents;
 };
 
 class GameSession {

@@ -12,6 +12,7 @@
 #include "content/loading/DirectorySource.h"
 #include "content/settings/IFrameRateControl.h"
 #include "content/settings/SettingsManager.h"
+#include "feedback/AnalyticsIntegrations.h"
 #include "feedback/MaterialBlockLookup.h"
 #include "flow/PlayerProfile.h"
 #include "frame/ArchetypeLookup.h"
@@ -60,6 +61,10 @@ GameApplication::GameApplication(engine::Engine& engine)
     _engine.AddStartupHook(StartupPhase::AfterSceneLoad, "MaterialBlockLookup.Init", [this] {
         if (_scene) _materialFlushHook = Visuals::MaterialBlockLookup::Init(_engine);
     });
+    _engine.AddStartupHook(StartupPhase::AfterSceneLoad, "SocialAppEventsIntegration.InitOnLoad",
+                           [this] {
+                               if (_scene) Analytics::SocialAppEventsIntegration::InitOnLoad();
+                           });
 }
 
 const Content::ContentSet* GameApplication::Content() const {

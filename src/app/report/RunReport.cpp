@@ -61,6 +61,10 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     for (const auto& [name, count] : progress.effects)
         effects[name] = count;
     report["effects"] = std::move(effects);
+    nlohmann::ordered_json analytics = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : progress.analyticsEvents)
+        analytics[name] = count;
+    report["analytics_events"] = std::move(analytics);
 
     const TickStatistics::Summary ticks = session.Ticks().Summarise();
     report["tick_us"] = {{"median", ticks.median}, {"p99", ticks.p99}, {"max", ticks.max}};

@@ -143,6 +143,24 @@ TEST(PlayRunTest, AFullLotThatCannotMergeWinsTheLevelAndTheNextOneStarts) {
     // The level index follows the progress, one up from the win.
     EXPECT_EQ(report.at("level_index"), 1);
     EXPECT_EQ(report.at("progress_day"), 1);
+    // Each level built was one level start for analytics, the win one level finish; the
+    // JSON-lines sender wrote both to the data folder, the start of each level with its count.
+    const json& events = report.at("analytics_events");
+    EXPECT_EQ(events.at("level_start"), 2);
+    EXPECT_EQ(events.at("level_finish"), 1);
+    EXPECT_EQ(events.at("rate_us"), 0);
+    std::ifstream lines(dir.Path() / "data" / "analytics.jsonl");
+    std::vector<json> written;
+    for (std::string line; std::getline(lines, line);)
+        written.push_back(json::parse(line));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].at("event"), "level_start");
+    EXPECT_EQ(written[0].at("level_number"), "1");
+    EXPECT_EQ(written[1].at("event"), "level_finish");
+    EXPECT_EQ(written[1].at("result"), "win");
+    EXPECT_TRUE(written[1].contains("progress") && written[1].contains("time"));
+    EXPECT_EQ(written[2].at("level_number"), "2");
+    EXPECT_EQ(written[2].at("level_count"), "2");
 }
 
 // Where the shipped first level's places appear on the default screen, as the main scene's
