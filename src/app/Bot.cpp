@@ -11,6 +11,8 @@
 #include "platform/input/Screen.h"
 #include "platform/render/Render.h"
 #include "traffic/Car.h"
+#include "ui/GameCanvas.h"
+#include "ui/TutorialUI.h"
 
 namespace lotmerge::app {
 
@@ -31,6 +33,7 @@ void Bot::Feed(ecs::World* world) {
     ecs::EntityManager& em = world->EntityManager();
     if (!em.HasSingleton<GM::GameRunning>()) return;
     const double now = world->Time().ElapsedTime;
+    if (FollowFinger(*world, now)) return;
     if (now < _nextActionTime) return;
     const render::Camera* camera = render::Camera::Main();
     if (!camera) return;
@@ -125,6 +128,53 @@ bool Bot::TryMerge(ecs::World& world, const render::Camera& camera, bool buildin
         }
     }
     return false;
+}
+
+glm::vec2 Bot::CanvasToScreen(glm::vec2 anchored) {
+    // The inverse of the canvas's own conversion: canvas units from its centre to pixels.
+    const canvas::RectTransform* rect = UI::GameCanvas::CanvasRT();
+    const glm::vec2 size = rect ? rect->Size() : glm::vec2(1.0f);
+    const glm::vec2 viewport = anchored / size + glm::vec2(0.5f);
+    return viewport * glm::vec2(input::Screen::Size());
+}
+
+bool Bot::FollowFinger(ecs::World& world, double now) {
+    ecs::EntityManager& em = world.EntityManager();
+    const UI::TutorialUI* finger = nullptr;
+    for (const ecs::Entity e :
+         em.CreateEntityQuery(ecs::QueryDesc().ReadOnly<ecs::Managed<UI::TutorialUI>>())
+             .ToEntityArray())
+        if (const UI::TutorialUI* ui = em.GetManagedComponent<UI::TutorialUI>(e)) finger = ui;
+    if (!finger || !finger->IsShown()) {
+        _watch.reset();
+        return false;
+    }
+    const glm::vec2 at = CanvasToScreen(finger->AnchoredPos());
+    if (finger->IsPulsing()) {
+        _watch.reset();
+        if (now < _nextHintTap) return true;
+        _nextHintTap = now + kActionInterval;
+        _pointer.Press(at);
+        _pointer.Release(at);
+        ++_tapsMade;
+        return true;
+    }
+    if (!_watch) {
+        _watch = FingerWatch{at, -1.0f};
+        return true;
+    }
+    // A sweep glides a little each frame and ends by jumping back to its start: the place seen
+    // before the jump is its end, this one (a frame into the next sweep) its start.
+    const float step = glm::distance(at, _watch->last);
+    if (_watch->step >= 0.0f && step > 8.0f && step > 4.0f * _watch->step) {
+        _drag = Drag{at, _watch->last, 0};
+        _watch.reset();
+        ++_dragsStarted;
+        StepDrag();
+        return true;
+    }
+    _watch = FingerWatch{at, step};
+    return true;
 }
 
 void Bot::StepDrag() {

@@ -4,8 +4,10 @@
 // moves and releases the pointer over a few frames. Every few game seconds while a day runs it
 // takes one action, trying in turn: buy a spot that is for sale when the balance allows (a
 // tap), drag a building onto an equal one, drag one of two equal parked cars onto the other.
-// Targets the camera does not show are passed over. Deterministic: the same world gives the
-// same moves.
+// Targets the camera does not show are passed over. While a tutorial's finger shows, the bot
+// does what it shows instead, as a new player would: it taps where the finger pulses, and
+// where the finger sweeps it watches one whole sweep and drags from its start to its end.
+// Deterministic: the same world gives the same moves.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +62,9 @@ private:
     // The screen point of a world point, when the camera shows it.
     static std::optional<glm::vec2> OnScreen(const render::Camera& camera, glm::vec3 world);
     void StepDrag();
+    // Follows the tutorials' finger while it shows; false when no finger shows.
+    bool FollowFinger(ecs::World& world, double now);
+    static glm::vec2 CanvasToScreen(glm::vec2 anchored);
 
     input::PointerEvents& _pointer;
     std::optional<Drag> _drag;
@@ -67,6 +72,14 @@ private:
     std::size_t _nextAction = 0;  // round robin over the actions
     std::size_t _dragsStarted = 0;
     std::size_t _tapsMade = 0;
+    // The sweeping finger as last seen, and how far it moved in the frame before (pixels;
+    // negative until seen twice).
+    struct FingerWatch {
+        glm::vec2 last{0.0f};
+        float step = -1.0f;
+    };
+    std::optional<FingerWatch> _watch;
+    double _nextHintTap = 0.0;
 };
 
 }  // namespace lotmerge::app

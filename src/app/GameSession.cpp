@@ -78,6 +78,7 @@ bool GameSession::Start() {
     if (!_running) return false;
     if (_options.autostart || _options.bot) _presser.emplace(_pointer);
     _purchasesAtStart = Profile::PlayerProfile::TotalBuildingsPurchased();
+    _tutorialFlags = Profile::PlayerProfile::TutorialData();
     if (ecs::World* world = World())
         for (ecs::SystemBase* system : world->Systems()) {
             if (auto* spawner = dynamic_cast<const Spawning::CarSpawnerSystem*>(system))
@@ -120,6 +121,23 @@ void GameSession::RunFrame(float deltaSeconds) {
     const auto t1 = std::chrono::steady_clock::now();
     _ticks.Add(std::chrono::duration<double, std::micro>(t1 - t0).count());
     ++_framesRun;
+    NoteTutorials();
+}
+
+void GameSession::NoteTutorials() {
+    if (!_running) return;
+    const Tutorial::TutorialSaveData now = Profile::PlayerProfile::TutorialData();
+    const struct {
+        bool before, after;
+        const char* name;
+    } flags[] = {
+        {_tutorialFlags.CarDragComplete, now.CarDragComplete, "car_drag"},
+        {_tutorialFlags.BuildingPurchaseComplete, now.BuildingPurchaseComplete,
+         "building_purchase"},
+        {_tutorialFlags.BuildingMergeComplete, now.BuildingMergeComplete, "building_merge"}};
+    for (const auto& f : flags)
+        if (f.after && !f.before) _tutorialsCompleted.emplace_back(f.name);
+    _tutorialFlags = now;
 }
 
 void GameSession::Stop() {
@@ -148,6 +166,7 @@ RunProgress GameSession::Snapshot() const {
     p.buildingsPurchased = Profile::PlayerProfile::TotalBuildingsPurchased() - _purchasesAtStart;
     p.coinsCredited = Profile::CoinLedger::Credited();
     p.coinsSpent = Profile::CoinLedger::Spent();
+    p.tutorialsCompleted = _tutorialsCompleted;
     for (std::string_view name : UI::ScreenCounts::Names)
         p.screensShown.emplace_back(name, UI::ScreenCounts::Shown(name));
     p.carsSpawned = _spawner ? _spawner->CarsSpawnedInRun() : 0;

@@ -19,6 +19,7 @@
 #include "app/report/HubEventCounter.h"
 #include "app/report/TickStatistics.h"
 #include "app/script/ScriptPlayer.h"
+#include "flow/TutorialSaveData.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/storage/FolderLock.h"
@@ -80,6 +81,9 @@ struct RunProgress {
     int vibrations = 0;                            // pulses delivered
     // Analytics events handed to the senders, per event name, in the events' order.
     std::vector<std::pair<std::string, std::uint64_t>> analyticsEvents;
+    // Tutorials completed during this run, in the order they completed: "car_drag",
+    // "building_purchase", "building_merge".
+    std::vector<std::string> tutorialsCompleted;
 };
 
 class GameSession {
@@ -122,6 +126,8 @@ public:
 private:
     void OnInputPhase();
     RunProgress Snapshot() const;
+    // Notes the tutorials whose flag the last frame set.
+    void NoteTutorials();
 
     const RunOptions& _options;
     engine::Engine _engine;
@@ -134,6 +140,8 @@ private:
     std::unique_ptr<HubEventCounter> _hubEvents;
     TickStatistics _ticks;
     int _framesRun = 0;
+    Tutorial::TutorialSaveData _tutorialFlags;
+    std::vector<std::string> _tutorialsCompleted;
     std::size_t _errorBaseline = 0;
     std::int32_t _purchasesAtStart = 0;
     std::int64_t _carsRetiredAtStart = 0;

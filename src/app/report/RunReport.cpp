@@ -42,6 +42,7 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     }
     report["merges"] = merges;
     report["buildings_purchased"] = progress.buildingsPurchased;
+    report["tutorials_completed"] = progress.tutorialsCompleted;
     report["entities"] = progress.entities;
     nlohmann::ordered_json pools = nlohmann::ordered_json::object();
     for (const auto& [name, count] : progress.poolInUse)

@@ -1,7 +1,8 @@
 #pragma once
 // The JSON summary of a run (--report): one object with the run's frames and game time, the
-// player's progress, traffic and economy counts, live entities, pooled objects in use, hub
-// raises per channel, frame-time statistics and the number of error log lines.
+// player's progress, traffic and economy counts, the tutorials completed (in order), live
+// entities, pooled objects in use, hub raises per channel, frame-time statistics and the
+// number of error log lines.
 // Counts whose subsystems are not part of the game yet read 0.
 
 #include <nlohmann/json.hpp>
