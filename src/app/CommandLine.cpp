@@ -64,6 +64,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* seedOpt = cli.add_option("--seed", seedText, "seed of the random generator");
     auto* framesOpt = cli.add_option("--frames", frames, "frames to run (headless default 600)")
                           ->check(CLI::Range(0, kMaxScriptFrame));
+    std::int32_t level = 0;
+    auto* levelOpt = cli.add_option(
+        "--level", level, "start on this level of the level list (from 0) with a fresh day");
     cli.add_option("--script", scriptPath, "play timed pointer actions from this file")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autostart", o.autostart, "start play without a person");
@@ -136,6 +139,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
     }
     if (framesOpt->count() > 0) o.frames = frames;
+    if (levelOpt->count() > 0) o.level = level;
     if (atOpt->count() > 0) o.screenshotFrame = atFrame;
     if (const auto limit = o.FrameLimit();
         limit && o.screenshotFrame && *o.screenshotFrame >= *limit)

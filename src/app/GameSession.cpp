@@ -73,12 +73,14 @@ bool GameSession::Start() {
     _hubEvents = std::make_unique<HubEventCounter>();
     _engine.AddLoopCallback(engine::LoopPhase::Input, [this] { OnInputPhase(); });
     _game.SetContentFolder(_options.contentDir);
+    _game.SetStartLevel(_options.level);
     _carsRetiredAtStart = Cars::Car::RetiredCount();
     _running = _game.Start();
     if (!_running) return false;
     if (_options.autostart || _options.bot) _presser.emplace(_pointer);
     _purchasesAtStart = Profile::PlayerProfile::TotalBuildingsPurchased();
     _tutorialFlags = Profile::PlayerProfile::TutorialData();
+    _coinsAtStart = Profile::PlayerProfile::SoftCurrency();
     if (ecs::World* world = World())
         for (ecs::SystemBase* system : world->Systems()) {
             if (auto* spawner = dynamic_cast<const Spawning::CarSpawnerSystem*>(system))
@@ -120,6 +122,7 @@ void GameSession::RunFrame(float deltaSeconds) {
     _engine.Frame(deltaSeconds);
     const auto t1 = std::chrono::steady_clock::now();
     _ticks.Add(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    if (_running) SampleEndedDays();
     ++_framesRun;
     NoteTutorials();
 }
@@ -138,6 +141,38 @@ void GameSession::NoteTutorials() {
     for (const auto& f : flags)
         if (f.after && !f.before) _tutorialsCompleted.emplace_back(f.name);
     _tutorialFlags = now;
+}
+
+void GameSession::SampleEndedDays() {
+    if (!_hubEvents) return;
+    static constexpr std::string_view kDayEnds[] = {"DayComplete", "LevelComplete", "LevelFailed"};
+    std::uint64_t ended = 0;
+    for (std::string_view channel : kDayEnds)
+        ended += _hubEvents->Count(channel);
+    if (ended <= _days.size()) return;
+    const RunProgress now = Snapshot();
+    DaySample sample;
+    // Several ends in one frame are taken as one sample each, named after the last channel.
+    for (std::string_view channel : kDayEnds) {
+        std::uint64_t earlier = 0;
+        for (const DaySample& d : _days)
+            earlier += d.end == channel;
+        if (_hubEvents->Count(channel) > earlier) sample.end = channel;
+    }
+    sample.frame = _framesRun;
+    sample.levelIndex = now.levelIndex;
+    sample.progressDay = now.progressDay;
+    sample.softCurrency = now.softCurrency;
+    sample.coinsCredited = now.coinsCredited;
+    sample.coinsSpent = now.coinsSpent;
+    sample.merges = static_cast<std::int64_t>(_hubEvents->Count("MergedCar") +
+                                              _hubEvents->Count("MergedBuilding"));
+    sample.buildingsPurchased = now.buildingsPurchased;
+    sample.entities = now.entities;
+    for (const auto& [name, count] : now.poolInUse)
+        sample.poolInUse += count;
+    while (_days.size() < ended)
+        _days.push_back(sample);
 }
 
 void GameSession::Stop() {
@@ -167,6 +202,11 @@ RunProgress GameSession::Snapshot() const {
     p.coinsCredited = Profile::CoinLedger::Credited();
     p.coinsSpent = Profile::CoinLedger::Spent();
     p.tutorialsCompleted = _tutorialsCompleted;
+    p.startSoftCurrency = _coinsAtStart;
+    p.unallocatedCurrency = Profile::PlayerProfile::UnallocatedCurrency();
+    p.rewardsCredited = Profile::CoinLedger::RewardsCredited();
+    p.rewardCoinsCredited = Profile::CoinLedger::RewardCoinsCredited();
+    p.days = _days;
     for (std::string_view name : UI::ScreenCounts::Names)
         p.screensShown.emplace_back(name, UI::ScreenCounts::Shown(name));
     p.carsSpawned = _spawner ? _spawner->CarsSpawnedInRun() : 0;

@@ -50,6 +50,22 @@ class FillParkingSpotsSystem;
 
 namespace lotmerge::app {
 
+// The run as it stood in the frame a day ended (completed, won or failed), for the report's
+// day-by-day figures.
+struct DaySample {
+    std::string end;  // the channel that ended it: DayComplete, LevelComplete or LevelFailed
+    int frame = 0;
+    std::int32_t levelIndex = 0;
+    std::int32_t progressDay = 0;
+    std::int64_t softCurrency = 0;
+    std::int64_t coinsCredited = 0;  // since the run began, as the ledger below
+    std::int64_t coinsSpent = 0;
+    std::int64_t merges = 0;  // cars and buildings, since the run began
+    std::int64_t buildingsPurchased = 0;
+    std::size_t entities = 0;
+    std::size_t poolInUse = 0;  // over every template
+};
+
 // What the run has come to: read live while the game runs, kept as it was at Stop.
 struct RunProgress {
     std::int32_t levelIndex = 0;
@@ -58,13 +74,17 @@ struct RunProgress {
     std::int64_t carsSpawned = 0;  // over the whole run, across days
     std::int64_t carsParked = 0;   // over the whole run, across days
     // The cars' accounting: placed + spawned - retired = alive.
-    std::int64_t carsPlaced = 0;          // by the levels' parking fill, during this run
-    std::int64_t carsRetired = 0;         // back to the pool from play, during this run
-    std::int64_t carsAlive = 0;           // in play (taken from the car pool) at the time
-    std::int64_t carMerges = 0;           // MergedCar raises, during this run
-    std::int64_t buildingsPurchased = 0;  // during this run
-    std::int64_t coinsCredited = 0;       // to the balance, during this run
-    std::int64_t coinsSpent = 0;          // from the balance, during this run
+    std::int64_t carsPlaced = 0;           // by the levels' parking fill, during this run
+    std::int64_t carsRetired = 0;          // back to the pool from play, during this run
+    std::int64_t carsAlive = 0;            // in play (taken from the car pool) at the time
+    std::int64_t carMerges = 0;            // MergedCar raises, during this run
+    std::int64_t buildingsPurchased = 0;   // during this run
+    std::int64_t coinsCredited = 0;        // to the balance, during this run
+    std::int64_t coinsSpent = 0;           // from the balance, during this run
+    std::int64_t startSoftCurrency = 0;    // the balance the profile loaded with
+    std::int64_t unallocatedCurrency = 0;  // won, not yet on the balance (the next load adds it)
+    std::int64_t rewardsCredited = 0;      // paid rewards whose coins reached the balance
+    std::int64_t rewardCoinsCredited = 0;
     // Times each screen was shown, by screen class, in the order of the screens' names.
     std::vector<std::pair<std::string, std::uint64_t>> screensShown;
     std::int64_t daysCompleted = 0;  // DayComplete raises, during this run
@@ -84,6 +104,7 @@ struct RunProgress {
     // Tutorials completed during this run, in the order they completed: "car_drag",
     // "building_purchase", "building_merge".
     std::vector<std::string> tutorialsCompleted;
+    std::vector<DaySample> days;  // one per day that ended, in order
 };
 
 class GameSession {
@@ -128,6 +149,7 @@ private:
     RunProgress Snapshot() const;
     // Notes the tutorials whose flag the last frame set.
     void NoteTutorials();
+    void SampleEndedDays();
 
     const RunOptions& _options;
     engine::Engine _engine;
@@ -144,6 +166,8 @@ private:
     std::vector<std::string> _tutorialsCompleted;
     std::size_t _errorBaseline = 0;
     std::int32_t _purchasesAtStart = 0;
+    std::int64_t _coinsAtStart = 0;
+    std::vector<DaySample> _days;
     std::int64_t _carsRetiredAtStart = 0;
     const Spawning::CarSpawnerSystem* _spawner = nullptr;
     const Parking::FillParkingSpotsSystem* _fill = nullptr;

@@ -16,8 +16,9 @@ struct RunOptions {
     std::string dataDir;     // empty: the platform's data folder
     std::string contentDir;  // --content; else the game's own (root/ContentLocation.h)
     std::uint64_t seed = 1;
-    std::optional<int> frames;        // headless: 600 unless given; window: until closed
-    float fixedDelta = 1.0f / 60.0f;  // seconds per headless frame
+    std::optional<std::int32_t> level;  // --level: this level of the list, a fresh day
+    std::optional<int> frames;          // headless: 600 unless given; window: until closed
+    float fixedDelta = 1.0f / 60.0f;    // seconds per headless frame
     std::optional<PointerScript> script;
     bool autostart = false;
     bool bot = false;  // an automatic player feeds the pointer (app/Bot.h)

@@ -7,6 +7,8 @@ namespace lotmerge::Profile {
 
 void CoinLedger::CreditToBalance(std::int64_t coins) {
     Credit(coins);
+    ++_rewards;
+    _rewardCoins = engine::SaturatingAdd(_rewardCoins, coins);
     // A balance loaded near the limit stops there instead of wrapping round.
     PlayerProfile::SetSoftCurrency(engine::SaturatingAdd(PlayerProfile::SoftCurrency(), coins));
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "content/ContentSet.h"
 #include "content/PublishedContent.h"
 #include "content/level/ContentChecks.h"
@@ -92,6 +94,26 @@ void GameApplication::Fail(std::string line) {
     _startupErrors.push_back(std::move(line));
 }
 
+bool GameApplication::ApplyStartLevel() {
+    if (!_startLevel) return true;
+    const auto count = static_cast<std::int32_t>(_content->Set().LevelList().AllLevels().size());
+    const std::int32_t level = *_startLevel;
+    if (level < 0 || level >= count) {
+        // A mistyped choice of the person starting the game, not a fault of the content: one
+        // line for the command line, not logged as an error as well.
+        _startupErrors.push_back(
+            fmt::format("level {} is not in the level list (levels 0 to {})", level, count - 1));
+        return false;
+    }
+    using Profile::PlayerProfile;
+    // The level spawner plays the level of the day count while that is inside the list, and an
+    // unfinished level again beyond it: either way it keeps the level set here.
+    if (PlayerProfile::ProgressDay() < count) PlayerProfile::SetProgressDay(level);
+    PlayerProfile::SetCurrentLevel(level);
+    PlayerProfile::ClearDayData();
+    return true;
+}
+
 void GameApplication::LoadScene() {
     std::error_code ec;
     if (!std::filesystem::is_directory(_contentFolder, ec)) {
@@ -116,6 +138,11 @@ void GameApplication::LoadScene() {
     // What the scene's objects reach at set-up: the settings, the records by id, the content.
     _content =
         std::make_unique<Content::PublishedContent>(std::move(loaded.Records), _frameRate.get());
+
+    if (!ApplyStartLevel()) {
+        _content.reset();
+        return;
+    }
 
     const std::string file(Levels::MainScenePath);
     const std::optional<std::string> text = source.Read(file);

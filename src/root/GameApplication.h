@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     // are found under it too.
     void SetContentFolder(std::filesystem::path folder);
     const std::filesystem::path& ContentFolder() const { return _contentFolder; }
+    // Starts on this level of the content's level list (from 0) with a fresh day instead of
+    // where the profile left off; set it before Start. A level outside the list stops
+    // start-up like content that does not load.
+    void SetStartLevel(std::optional<std::int32_t> level) { _startLevel = level; }
 
     // Runs the start-up hooks and loads the content and the scene. True when the game is up;
     // false when start-up stopped (see StartupErrors). A second call answers as the first.
@@ -66,9 +71,11 @@ public:
 private:
     void LoadScene();
     void Fail(std::string line);
+    bool ApplyStartLevel();
 
     engine::Engine& _engine;
     std::filesystem::path _contentFolder = "content";
+    std::optional<std::int32_t> _startLevel;
     bool _started = false;
     std::vector<std::string> _startupErrors;
     std::unique_ptr<RuntimeSettings::IFrameRateControl> _frameRate;

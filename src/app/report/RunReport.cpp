@@ -25,6 +25,10 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     report["cars_alive"] = progress.carsAlive;
     report["coins_credited"] = progress.coinsCredited;
     report["coins_spent"] = progress.coinsSpent;
+    report["start_soft_currency"] = progress.startSoftCurrency;
+    report["unallocated_currency"] = progress.unallocatedCurrency;
+    report["rewards_credited"] = progress.rewardsCredited;
+    report["reward_coins_credited"] = progress.rewardCoinsCredited;
     report["days_completed"] = progress.daysCompleted;
     report["levels_completed"] = progress.levelsCompleted;
     report["levels_failed"] = progress.levelsFailed;
@@ -70,6 +74,20 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     const TickStatistics::Summary ticks = session.Ticks().Summarise();
     report["tick_us"] = {{"median", ticks.median}, {"p99", ticks.p99}, {"max", ticks.max}};
     report["errors"] = session.ErrorsLogged();
+    nlohmann::ordered_json days = nlohmann::ordered_json::array();
+    for (const DaySample& d : progress.days)
+        days.push_back({{"end", d.end},
+                        {"frame", d.frame},
+                        {"level_index", d.levelIndex},
+                        {"progress_day", d.progressDay},
+                        {"soft_currency", d.softCurrency},
+                        {"coins_credited", d.coinsCredited},
+                        {"coins_spent", d.coinsSpent},
+                        {"merges", d.merges},
+                        {"buildings_purchased", d.buildingsPurchased},
+                        {"entities", d.entities},
+                        {"pool_in_use", d.poolInUse}});
+    report["days"] = std::move(days);
     if (const ScriptPlayer* script = session.Script())
         report["script_missed_buttons"] = script->MissedButtons();
     return report;
