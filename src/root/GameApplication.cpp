@@ -4,8 +4,6 @@
 #include <string>
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "content/ContentSet.h"
 #include "content/PublishedContent.h"
 #include "content/level/ContentChecks.h"
@@ -101,8 +99,9 @@ bool GameApplication::ApplyStartLevel() {
     if (level < 0 || level >= count) {
         // A mistyped choice of the person starting the game, not a fault of the content: one
         // line for the command line, not logged as an error as well.
-        _startupErrors.push_back(
-            fmt::format("level {} is not in the level list (levels 0 to {})", level, count - 1));
+        _startupErrors.push_back("level " + std::to_string(level) +
+                                 " is not in the level list (levels 0 to " +
+                                 std::to_string(count - 1) + ")");
         return false;
     }
     using Profile::PlayerProfile;
