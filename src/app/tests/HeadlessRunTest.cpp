@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -229,6 +230,14 @@ TEST(HeadlessRunTest, AnOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(toFile.status, 1);
     EXPECT_EQ(toFile.err,
               "lotmerge: cannot write the report to /dev/full: No space left on device\n");
+    // A FIFO nobody reads fails at once; the run does not wait for a reader.
+    const std::string fifo = dir.File("report.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const testing::ProcessResult toFifo = RunLotmerge(
+        {"--headless", "--frames", "3", "--data-dir", dir.File("data"), "--report", fifo});
+    EXPECT_EQ(toFifo.status, 1);
+    EXPECT_EQ(toFifo.err,
+              "lotmerge: cannot write the report to " + fifo + ": No such device or address\n");
     const testing::ProcessResult toStdout =
         RunLotmerge({"--headless", "--frames", "3", "--data-dir", dir.File("data")}, {}, {}, [] {
             const int full = ::open("/dev/full", O_WRONLY);

@@ -156,14 +156,19 @@ void ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8
 
 bool WriteOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      std::string& error) {
+    // Non-blocking while opening, so that a FIFO nobody reads fails at once instead of waiting
+    // for a reader; the writes themselves block as usual.
     int fd;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                    0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error = path.string() + ": " + Reason(errno);
         return false;
     }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     const bool written = WriteAll(fd, bytes.data(), bytes.size());
     const int writeError = errno;
     // The close reports what a full disk or a network file system kept back until now.
