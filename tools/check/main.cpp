@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -18,23 +17,23 @@
 #include "content/loading/ContentLoader.h"
 #include "content/loading/DirectorySource.h"
 #include "platform/log/Log.h"
+#include "platform/storage/Files.h"
 
 namespace {
 
-// Written next to the target and renamed, so a failed write never leaves half a graph.
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+// Replaced whole through the crash-safe writer (every write, the flush and the close checked,
+// never through a link at the temporary name), so a failed write never leaves half a graph.
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+               std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
+    try {
+        lotmerge::storage::ReplaceFile(path, bytes);
+    } catch (const lotmerge::storage::FileWriteError& e) {
+        error = e.what();
+        return false;
     }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+    return true;
 }
 
 }  // namespace
@@ -73,8 +72,10 @@ int main(int argc, char** argv) {
         for (const auto& graph :
              lotmerge::Levels::ContentChecks::BakeStaleGraphs(source, *loaded.Records, ignored)) {
             const std::filesystem::path file = std::filesystem::path(dir) / graph.Path;
-            if (!WriteFile(file, graph.Bytes)) {
-                std::fprintf(stderr, "lotmerge-check: %s: cannot write\n", file.string().c_str());
+            std::string error;
+            if (!WriteFile(file, graph.Bytes, error)) {
+                std::fprintf(stderr, "lotmerge-check: %s: cannot write: %s\n",
+                             file.string().c_str(), error.c_str());
                 return 1;
             }
             std::printf("%s: baked for map '%s', %zu bytes\n", file.string().c_str(),
