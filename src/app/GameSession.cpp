@@ -27,6 +27,7 @@
 #include "traffic/CarSpawnerSystem.h"
 #include "traffic/FillParkingSpotsSystem.h"
 #include "traffic/StopAtParkingSpotSystem.h"
+#include "ui/RateUsScreen.h"
 #include "ui/ScreenBase.h"
 
 namespace lotmerge::app {
@@ -69,6 +70,7 @@ bool GameSession::Start() {
     Profile::CoinLedger::Reset();
     UI::ScreenCounts::Reset();
     Analytics::AnalyticsTracker::ResetCounts();
+    UI::RateUsScreen::ResetCounts();
     // Counting starts before the scene loads, so the level's first raises are seen too.
     _hubEvents = std::make_unique<HubEventCounter>();
     _engine.AddLoopCallback(engine::LoopPhase::Input, [this] { OnInputPhase(); });
@@ -233,6 +235,10 @@ RunProgress GameSession::Snapshot() const {
     p.vibrations = haptics::Pulses();
     for (std::string_view name : Analytics::AnalyticsTracker::EventNames)
         p.analyticsEvents.emplace_back(name, Analytics::AnalyticsTracker::EventsSent(name));
+    const UI::RateUsCounts& rateUs = UI::RateUsScreen::Counts();
+    p.rateUsShown = rateUs.shown;
+    p.rateUsAnswered = rateUs.answered;
+    p.rateUsStars = rateUs.stars;
     if (const scene::Scene* scene = Scene())
         for (const Pooling::GenericPooler* pooler :
              scene->FindObjectsOfType<Pooling::GenericPooler>(true)) {

@@ -3,6 +3,7 @@
 // fed once per frame (from the window, from a script, or both), --autostart, and what the
 // report and the developer overlay read (frame times, hub raises, the player's progress).
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -105,6 +106,11 @@ struct RunProgress {
     // "building_purchase", "building_merge".
     std::vector<std::string> tutorialsCompleted;
     std::vector<DaySample> days;  // one per day that ended, in order
+    // The rate-us prompt: times shown, answered (rated or dismissed), and answers by stars
+    // given ([0]: dismissals).
+    std::uint64_t rateUsShown = 0;
+    std::uint64_t rateUsAnswered = 0;
+    std::array<std::uint64_t, 6> rateUsStars{};
 };
 
 class GameSession {

@@ -52,6 +52,10 @@ const std::vector<BrokenCase> kCases = {
      R"({"cars": [{"id": "car_a", "tier": 1, "nextUpgradeData": "car_b"},
 {"id": "car_b", "tier": 2, "reward": -5}]})",
      1, "content/records/cars.json:2:38: error: /cars/1/reward: must be at least 0, got -5"},
+    // The store page's address is built from it: nothing else may reach xdg-open.
+    {"ApplicationIdThatIsNoId", "settings/ui.json", R"({"applicationId": "com.x&y=1"})", 1,
+     "content/settings/ui.json:1:19: error: /applicationId: must be an application id (letters, "
+     "digits, '_' and '.', starting with a letter, at most 150 bytes)"},
     {"FloatOverflowsToInfinity", "settings/ui.json", R"({"tutorialScrollDuration": 1e39})", 1,
      "content/settings/ui.json:1:28: error: /tutorialScrollDuration: the number is too large, got "
      "1e+39"},

@@ -13,6 +13,7 @@
 #include "frame/Hub.h"
 #include "platform/canvas/Text.h"
 #include "platform/rx/FrameScheduler.h"
+#include "platform/tween/Tween.h"
 #include "support/pooling/TemplateLibrary.h"
 #include "support/tweeners/TweenTestSupport.h"
 
@@ -40,7 +41,10 @@ protected:
         Profile::CoinLedger::Reset();
         Make(R"({"name": "Pooling", "components": [{"type": "GenericPooler"}]})");
     }
-    ~UiWorld() override { Templates::TemplateLibrary::Global().Clear(); }
+    ~UiWorld() override {
+        tween::Tweens::KillAll();
+        Templates::TemplateLibrary::Global().Clear();
+    }
 
     // Registers `json` under `path` and returns it.
     std::shared_ptr<const scene::Template> Put(std::string path, std::string_view json) {
@@ -48,9 +52,11 @@ protected:
         Templates::TemplateLibrary::Global().Put(std::move(path), t);
         return t;
     }
-    // A frame as the game runs it: the tweener world's, then the main frame clock (delays).
+    // A frame as the game runs it: the tweener world's, the tweening library's tweens (the
+    // game ticks them in the update phase too), then the main frame clock (delays).
     void Frame(float dt) {
         tweentest::TweenWorld::Frame(dt);
+        tween::Tweens::Update(dt);
         rx::FrameScheduler::Main().Tick(dt);
     }
     void Frames(int n, float dt) {

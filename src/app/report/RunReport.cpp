@@ -70,6 +70,12 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     for (const auto& [name, count] : progress.analyticsEvents)
         analytics[name] = count;
     report["analytics_events"] = std::move(analytics);
+    nlohmann::ordered_json stars = nlohmann::ordered_json::object();
+    for (std::size_t n = 0; n < progress.rateUsStars.size(); ++n)
+        stars[std::to_string(n)] = progress.rateUsStars[n];
+    report["rate_us"] = {{"shown", progress.rateUsShown},
+                         {"answered", progress.rateUsAnswered},
+                         {"stars", std::move(stars)}};
 
     const TickStatistics::Summary ticks = session.Ticks().Summarise();
     report["tick_us"] = {{"median", ticks.median}, {"p99", ticks.p99}, {"max", ticks.max}};

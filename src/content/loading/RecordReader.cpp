@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "content/loading/ObjectReader.h"
+#include "platform/store/StorePage.h"
 
 namespace lotmerge::Content {
 
@@ -352,6 +353,15 @@ void RecordReader::ReadUISettings(const std::string& file, const Json& root) {
         ReadAdapter(in, s);
         in.Template("rewardTemplate", s._rewardTemplate);
         in.Float("tutorialScrollDuration", s._tutorialScrollDuration, Bound::Positive);
+        // It becomes part of the store page's address: nothing but an identifier may.
+        std::string id = s._applicationId;
+        in.String("applicationId", id);
+        if (store::IsValidApplicationId(id))
+            s._applicationId = id;
+        else
+            in.Error("applicationId",
+                     "must be an application id (letters, digits, '_' and '.', starting with a "
+                     "letter, at most 150 bytes)");
     });
 }
 

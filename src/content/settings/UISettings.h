@@ -1,5 +1,6 @@
 #pragma once
-// Interface tuning: the flying-coin template and the tutorial hint's speed.
+// Interface tuning: the flying-coin template, the tutorial hint's speed and the application's
+// identifier in the platform store (the page the rate-us prompt opens).
 
 #include <string>
 #include <utility>
@@ -23,12 +24,16 @@ public:
     const Content::TemplateRef& RewardTemplate() const { return _rewardTemplate; }
     // Seconds of one pass of the tutorial hint's finger.
     float TutorialScrollDuration() const { return _tutorialScrollDuration; }
+    static constexpr const char* DefaultApplicationId = "com.lotmerge.game";
+    // Reverse-domain: letters, digits, '_' and '.', starting with a letter.
+    const std::string& ApplicationId() const { return _applicationId; }
 
 private:
     friend class Content::RecordReader;
 
     Content::TemplateRef _rewardTemplate;
     float _tutorialScrollDuration = 1.0f;  // [Units: s] [Limit: >0] one pass of the hint
+    std::string _applicationId = DefaultApplicationId;
 };
 
 }  // namespace lotmerge::RuntimeSettings
