@@ -87,13 +87,17 @@ void ObjectDragSystem::TrySelectAt(const Input::TapDownData& data, float castRad
         Deselect();
         return;
     }
-    // Every qualifying hit replaces the one before, so the last one in hit order is held.
+    // The last qualifying hit in hit order is held. Only it is selected: selecting each match
+    // in turn would put every earlier one back on its resting pose, and a car still on its way
+    // to its spot rests where it was spawned, in its line, where it jams the cars behind it.
+    IMergeable* last = nullptr;
     for (std::size_t i = 0; i < hits; ++i) {
         IMergeable* mergeable = nullptr;
         if (!EntitiesExt::ComponentLookup::TryGetPhysRef<IMergeable>(_buffer[i], mergeable))
             continue;
-        if (mergeable->CanBeDragged()) Select(*mergeable);
+        if (mergeable->CanBeDragged()) last = mergeable;
     }
+    if (last) Select(*last);
 }
 
 void ObjectDragSystem::TryDragTo(const Input::TapHeldData& data, float castDistance,

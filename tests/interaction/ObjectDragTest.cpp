@@ -148,4 +148,25 @@ TEST_F(ObjectDragTest, WhenTheCastTouchesTwoDraggablesTheLastReportedIsHeld) {
     EXPECT_FALSE(w.IsSelected(spot.Building()->Entity()));
 }
 
+TEST_F(ObjectDragTest, AnEarlierHitOfThePickIsLeftWhereItIs) {
+    // A car driving to its spot rests (for a reset) where it was spawned; it stands higher than
+    // the parked car beside it, so the pick cast reports it first and the parked car last.
+    Cars::Car& parked = w.ParkedCar("car_a", {0, 0, 0});
+    Cars::Car& driving = w.ParkedCar("car_c", {0, 0, 8});
+    w.StartGame();
+    w.Idle();
+    const glm::vec3 onTheWay(0, 0.3f, 1.1f);
+    driving.SetPosition(onTheWay);
+    w.Idle();
+
+    w.Press({0, 0, 0.9f});
+    EXPECT_EQ(w.System<Merging::ObjectDragSystem>().CurrentDraggable(), &parked);
+    w.Hold({0, 0, 0.9f});
+    EXPECT_TRUE(w.IsSelected(parked.Entity()));
+    EXPECT_FALSE(w.IsSelected(driving.Entity()));
+    // Not sent back to its spawn point, in front of the cars queued behind it.
+    EXPECT_EQ(driving.GetTransform().Position(), onTheWay);
+    EXPECT_EQ(w.PositionOf(driving.Entity()), onTheWay);
+}
+
 }  // namespace lotmerge::interactiontest
