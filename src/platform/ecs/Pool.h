@@ -33,7 +33,8 @@ public:
         return index < _sparse.size() ? _sparse[index] : kNoSlot;
     }
 
-    // Changes whenever the dense entity order changes.
+    // Changes on every add, remove and swap: equal stamps mean the same entities in the same
+    // order.
     std::uint64_t LayoutStamp() const { return _layoutStamp; }
     PackedGroup* Group() const { return _group; }
     void SetGroup(PackedGroup* group) { _group = group; }
@@ -42,6 +43,7 @@ public:
     // Tags have no values: their pools are plain sparse sets, handled without virtual calls.
     void AddTag(Entity e) { Insert(e); }
     void RemoveTag(std::uint32_t index) { Erase(index); }
+
     // `value` may be null for the default value; the caller has checked absence.
     virtual void Add(Entity e, const void* value) = 0;
     virtual void Remove(std::uint32_t index) = 0;

@@ -10,7 +10,8 @@
 // have all its required types are kept at the front of those pools (a PackedGroup) and it
 // walks them in the group's order. That reorders those pools for every other query too, still
 // only by the history of adds and removes. A hot query whose pools are already packed by a
-// different group iterates as an ordinary one.
+// different group iterates as an ordinary one. A query keeps what it found out in itself, so
+// one query object serves one thread at a time.
 
 #include <array>
 #include <cstdint>
@@ -143,6 +144,8 @@ private:
     std::uint32_t PackedPrefix(const PoolBase* driver) const;
     std::uint32_t CachedPackedPrefix(const PoolBase* driver) const;
     std::uint32_t FindPackedPrefix(const PoolBase* driver) const;
+    bool EmptyStampsHold() const;
+    void KeepEmptyStamps(bool empty) const;
 
     // The first required pools, made with the query: pools live as long as their manager.
     static constexpr std::size_t kKnownPools = 8;
@@ -165,8 +168,6 @@ private:
     mutable bool _emptyKnown = false;
     mutable bool _empty = false;
     mutable std::array<std::uint64_t, kKnownPools + kKnownFilterPools> _emptyStamps{};
-    bool EmptyStampsHold() const;
-    void KeepEmptyStamps(bool empty) const;
 };
 
 }  // namespace lotmerge::ecs
