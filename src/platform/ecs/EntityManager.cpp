@@ -43,6 +43,7 @@ PoolBase& EntityManager::CreatePool(ComponentTypeId id) {
     if (!p) {
         const ComponentTypeInfo& info = TypeRegistry::Get(id);
         p = info.MakePool();
+        p->KeepStampAt(&_layoutStamps[id]);
         if (info.IsCleanup) _cleanupTypes.Set(id);
     }
     return *p;
@@ -197,8 +198,11 @@ PackedGroup* EntityManager::PackedGroupFor(const QueryDesc& desc) {
 
 EntityQuery::EntityQuery(EntityManager* em, QueryDesc desc) : _em(em), _desc(std::move(desc)) {
     if (!_em) return;
-    for (std::size_t t = 0; t < _desc.AllTypes.size() && t < kKnownPools; ++t)
+    _stamps = _em->LayoutStamps();
+    for (std::size_t t = 0; t < _desc.AllTypes.size() && t < kKnownPools; ++t) {
         _known[t] = &_em->PoolOf(_desc.AllTypes[t]);
+        _watched[_watchedCount++] = _desc.AllTypes[t];
+    }
     ComponentMask filters = _desc.NoneMask;
     filters |= _desc.AnyMask;
     bool fits = true;
@@ -207,7 +211,9 @@ EntityQuery::EntityQuery(EntityManager* em, QueryDesc desc) : _em(em), _desc(std
             fits = false;
             return;
         }
-        _filterPools[_filterPoolCount++] = &_em->PoolOf(id);
+        _em->PoolOf(id);
+        _watched[_watchedCount++] = id;
+        ++_filterPoolCount;
     });
     _emptyCacheable = fits && !_desc.AllTypes.empty() && _desc.AllTypes.size() <= kKnownPools;
     if (_desc.IsHot) _group = _em->PackedGroupFor(_desc);
@@ -233,7 +239,7 @@ std::uint32_t CommonPrefix(const Entity* a, const Entity* b, std::uint32_t n) {
 std::uint32_t EntityQuery::CachedPackedPrefix(const PoolBase* driver) const {
     bool same = _prefixDriver == driver;
     for (std::size_t t = 0, types = _desc.AllTypes.size(); same && t < types; ++t)
-        same = _known[t]->LayoutStamp() == _prefixStamps[t];
+        same = _stamps[_watched[t]] == _prefixStamps[t];
     return same ? _prefix : FindPackedPrefix(driver);
 }
 
@@ -266,20 +272,14 @@ const PoolBase* EntityQuery::FindDriver(bool& empty) const {
 }
 
 bool EntityQuery::EmptyStampsHold() const {
-    const std::size_t types = _desc.AllTypes.size();
-    for (std::size_t t = 0; t < types; ++t)
-        if (_known[t]->LayoutStamp() != _emptyStamps[t]) return false;
-    for (std::size_t k = 0; k < _filterPoolCount; ++k)
-        if (_filterPools[k]->LayoutStamp() != _emptyStamps[types + k]) return false;
+    for (std::size_t k = 0; k < _watchedCount; ++k)
+        if (_stamps[_watched[k]] != _emptyStamps[k]) return false;
     return true;
 }
 
 void EntityQuery::KeepEmptyStamps(bool empty) const {
-    const std::size_t types = _desc.AllTypes.size();
-    for (std::size_t t = 0; t < types; ++t)
-        _emptyStamps[t] = _known[t]->LayoutStamp();
-    for (std::size_t k = 0; k < _filterPoolCount; ++k)
-        _emptyStamps[types + k] = _filterPools[k]->LayoutStamp();
+    for (std::size_t k = 0; k < _watchedCount; ++k)
+        _emptyStamps[k] = _stamps[_watched[k]];
     _emptyKnown = true;
     _empty = empty;
 }

@@ -145,6 +145,8 @@ public:
     ComponentPool<T>& Pool() {
         return static_cast<ComponentPool<T>&>(PoolOf(TypeId<T>()));
     }
+    // Layout stamps by type id (see PoolBase::LayoutStamp); zero for types without a pool.
+    const std::uint64_t* LayoutStamps() const { return _layoutStamps.data(); }
     std::size_t PoolSize(ComponentTypeId id) const {
         const PoolBase* p = PoolIfAny(id);
         return p ? p->Size() : 0;
@@ -296,6 +298,7 @@ private:
     std::vector<std::uint32_t> _free;
     std::vector<std::unique_ptr<PoolBase>> _pools;
     std::vector<std::unique_ptr<PackedGroup>> _groups;
+    std::array<std::uint64_t, kMaxComponentTypes> _layoutStamps{};
     ComponentMask _cleanupTypes;
     std::size_t _liveCount = 0;
     mutable int _iterating = 0;

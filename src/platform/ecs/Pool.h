@@ -35,7 +35,13 @@ public:
 
     // Changes on every add, remove and swap: equal stamps mean the same entities in the same
     // order.
-    std::uint64_t LayoutStamp() const { return _layoutStamp; }
+    std::uint64_t LayoutStamp() const { return *_layoutStamp; }
+    // The entity manager keeps the stamps of all its pools side by side, so queries that
+    // check several read few cache lines.
+    void KeepStampAt(std::uint64_t* slot) {
+        *slot = *_layoutStamp;
+        _layoutStamp = slot;
+    }
     PackedGroup* Group() const { return _group; }
     void SetGroup(PackedGroup* group) { _group = group; }
 
@@ -59,7 +65,7 @@ protected:
         const auto slot = static_cast<std::uint32_t>(_dense.size());
         _sparse[e.Index] = slot;
         _dense.push_back(e);
-        ++_layoutStamp;
+        ++*_layoutStamp;
         return slot;
     }
     void GrowSparse(std::uint32_t index) {
@@ -73,19 +79,20 @@ protected:
         _sparse[last.Index] = slot;
         _dense.pop_back();
         _sparse[index] = kNoSlot;
-        ++_layoutStamp;
+        ++*_layoutStamp;
         return slot;
     }
     void SwapEntities(std::uint32_t a, std::uint32_t b) {
         std::swap(_dense[a], _dense[b]);
         _sparse[_dense[a].Index] = a;
         _sparse[_dense[b].Index] = b;
-        ++_layoutStamp;
+        ++*_layoutStamp;
     }
 
     std::vector<std::uint32_t> _sparse;
     std::vector<Entity> _dense;
-    std::uint64_t _layoutStamp = 0;
+    std::uint64_t _ownStamp = 0;
+    std::uint64_t* _layoutStamp = &_ownStamp;
     PackedGroup* _group = nullptr;
     bool _isTag = false;
 };

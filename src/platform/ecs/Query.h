@@ -155,19 +155,22 @@ private:
     EntityManager* _em = nullptr;
     QueryDesc _desc;
     PackedGroup* _group = nullptr;
+    // Whether a match exists depends only on the required, excluded and optional pools, so the
+    // last answer holds while none of them has changed. Asked for every system every tick.
+    bool _emptyCacheable = false;
+    mutable bool _emptyKnown = false;
+    mutable bool _empty = false;
+    std::uint8_t _filterPoolCount = 0;
+    std::uint8_t _watchedCount = 0;
+    // The required types (the first kKnownPools), then the excluded and optional ones.
+    std::array<ComponentTypeId, kKnownPools + kKnownFilterPools> _watched{};
+    const std::uint64_t* _stamps = nullptr;  // the manager's layout stamps by type id
+    mutable std::array<std::uint64_t, kKnownPools + kKnownFilterPools> _emptyStamps{};
     std::array<PoolBase*, kKnownPools> _known{};
     // The last packed prefix and the layout stamps of the required pools it was found at.
     mutable const PoolBase* _prefixDriver = nullptr;
     mutable std::uint32_t _prefix = 0;
     mutable std::array<std::uint64_t, kKnownPools> _prefixStamps{};
-    // Whether a match exists depends only on the required, excluded and optional pools, so the
-    // last answer holds while none of them has changed. Asked for every system every tick.
-    std::array<PoolBase*, kKnownFilterPools> _filterPools{};
-    std::uint8_t _filterPoolCount = 0;
-    bool _emptyCacheable = false;
-    mutable bool _emptyKnown = false;
-    mutable bool _empty = false;
-    mutable std::array<std::uint64_t, kKnownPools + kKnownFilterPools> _emptyStamps{};
 };
 
 }  // namespace lotmerge::ecs
