@@ -37,12 +37,14 @@ using testing::ScratchDir;
 // The first level's building spot that the profiles below put up for sale.
 constexpr std::int32_t kSpotForSale = 1202;
 
-// A save file holding `coins` and one building spot for sale, and nothing else, in
-// `dataDir`/Data/PlayerData.dat.
+// A save file holding `coins`, one building spot for sale and the purchase and merge tutorials
+// done (these runs are not about them; the drag tutorial's two equal cars, which the scripts
+// below merge, stay), and nothing else, in `dataDir`/Data/PlayerData.dat.
 void WriteProfileWithCoins(const std::filesystem::path& dataDir, std::int64_t coins) {
     Profile::PlayerData data;
     data.Version = 1;
     data.SoftCurrency = coins;
+    data.TutorialData = {false, true, true};
     Buildings::BuildingSaveData forSale;
     forSale.SpotId = kSpotForSale;
     forSale.CanBePurchased = true;

@@ -14,6 +14,7 @@
 
 #include "Picture.h"
 #include "RunBinary.h"
+#include "app/Bot.h"
 #include "flow/PlayerData.h"
 #include "flow/PlayerDataFormat.h"
 #include "platform/storage/NrbfReader.h"
@@ -35,6 +36,28 @@ Profile::PlayerData ReadSave(const std::filesystem::path& dataDir) {
         storage::nrbf::Read(bytes, Profile::PlayerDataFormat::Limits));
 }
 
+// A save file with the tutorial flags `flags`, `coins` and, when it has coins, the first
+// level's spot 1202 for sale.
+void WriteProfile(const std::filesystem::path& dataDir, Tutorial::TutorialSaveData flags,
+                  std::int64_t coins) {
+    Profile::PlayerData data;
+    data.Version = 1;
+    data.TutorialData = flags;
+    data.SoftCurrency = coins;
+    if (coins > 0) {
+        Buildings::BuildingSaveData forSale;
+        forSale.SpotId = 1202;
+        forSale.CanBePurchased = true;
+        data.Buildings = std::vector<Buildings::BuildingSaveData>{forSale};
+    }
+    const std::vector<std::uint8_t> bytes =
+        storage::nrbf::Write(Profile::PlayerDataFormat::ToGraph(data));
+    std::filesystem::create_directories(dataDir / "Data");
+    std::ofstream(dataDir / "Data" / "PlayerData.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 json RunBot(const ScratchDir& dir, int frames) {
     const std::string report = dir.File("report.json");
     const testing::ProcessResult r =
@@ -48,11 +71,17 @@ std::vector<std::string> Completed(const json& report) {
     return report.at("tutorials_completed").get<std::vector<std::string>>();
 }
 
-// The bot plays from a fresh profile as a new player: the drag tutorial in its first seconds,
-// then a quit; the next run resumes with the purchase and merge tutorials and plays on; the
-// one after shows none. The save holds each flag from the run that earned it.
+// The bot plays from a fresh profile as a new player: a quit before it has done anything, the
+// drag tutorial in the first seconds of the next run, then a quit; the next run resumes with the
+// purchase and merge tutorials and plays on; the one after shows none. The save holds each flag
+// from the run that earned it.
 TEST(TutorialRunTest, AFreshProfileGoesThroughTheThreeTutorialsOnceAcrossRuns) {
     ScratchDir dir("tutorials");
+    // Quit in the lobby while the drag finger shows: nothing is learnt yet.
+    const json lobby = RunBot(dir, 60);
+    EXPECT_TRUE(Completed(lobby).empty());
+    EXPECT_EQ(ReadSave(dir.Path() / "data").TutorialData, Tutorial::TutorialSaveData{});
+
     const json first = RunBot(dir, 600);
     EXPECT_EQ(Completed(first), std::vector<std::string>{"car_drag"});
     Profile::PlayerData saved = ReadSave(dir.Path() / "data");
@@ -71,6 +100,24 @@ TEST(TutorialRunTest, AFreshProfileGoesThroughTheThreeTutorialsOnceAcrossRuns) {
     EXPECT_TRUE(Completed(third).empty());
     EXPECT_EQ(ReadSave(dir.Path() / "data").TutorialData,
               (Tutorial::TutorialSaveData{true, true, true}));
+}
+
+// With the drag tutorial done and coins enough, the finger pulses over the spot for sale as
+// soon as the day runs; the bot taps it there, before its own first move.
+TEST(TutorialRunTest, TheBotBuysWhereThePurchaseFingerPulses) {
+    ScratchDir dir("purchase-hint");
+    WriteProfile(dir.Path() / "data", {true, false, true}, 1000);
+    const std::string report = dir.File("report.json");
+    const testing::ProcessResult r = RunLotmerge(
+        {"--headless", "--data-dir", dir.File("data"), "--report", report, "--frames", "600",
+         "--seed", "3", "--bot", "--until", "BuildingSpawned", "--then-frames", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json out = json::parse(ReadText(report));
+    EXPECT_EQ(Completed(out), std::vector<std::string>{"building_purchase"});
+    EXPECT_EQ(out.at("buildings_purchased"), 1);
+    EXPECT_EQ(out.at("hub_events").at("GameStarted"), 1);
+    // The bot's own moves start Bot::kActionInterval game seconds into the run.
+    EXPECT_LT(out.at("game_seconds").get<double>(), Bot::kActionInterval);
 }
 
 bool IsSkin(const std::uint8_t* p) {
@@ -93,17 +140,7 @@ Shot LobbyShot(const ScratchDir& dir, bool dragDone) {
                           std::filesystem::copy_options::recursive);
     dir.Write("content/settings/ui.json",
               R"({"rewardTemplate": "ui/reward_popup", "tutorialScrollDuration": 1000000})");
-    if (dragDone) {
-        Profile::PlayerData data;
-        data.Version = 1;
-        data.TutorialData.CarDragComplete = true;
-        const std::vector<std::uint8_t> bytes =
-            storage::nrbf::Write(Profile::PlayerDataFormat::ToGraph(data));
-        std::filesystem::create_directories(dir.Path() / "data" / "Data");
-        std::ofstream(dir.Path() / "data" / "Data" / "PlayerData.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
+    if (dragDone) WriteProfile(dir.Path() / "data", {true, false, false}, 0);
     const std::string png = dir.File("shot.png");
     const testing::ProcessResult r =
         RunLotmerge({"--headless", "--frames", "60", "--content", content.string(), "--screenshot",
