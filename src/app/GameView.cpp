@@ -19,11 +19,23 @@ gfx::Camera DefaultLotCamera() {
     return camera;
 }
 
+gfx::DirectionalLight LotSun() {
+    gfx::DirectionalLight sun;
+    // Afternoon, from behind the player's left shoulder: shadows fall forward and right, clear
+    // of the car they belong to.
+    sun.direction = {0.55f, -1.0f, 0.45f};
+    sun.colour = {1.0f, 0.95f, 0.86f};
+    sun.ambient = 0.38f;
+    sun.skyAmbient = {0.86f, 0.93f, 1.0f};
+    sun.groundAmbient = {0.5f, 0.52f, 0.42f};
+    return sun;
+}
+
 void BuildGameView(const scene::Scene* scene, gfx::DrawList& list) {
     list.primitives.clear();
     list.particles.clear();
     list.camera = DefaultLotCamera();
-    list.light = gfx::DirectionalLight{};
+    list.light = LotSun();
     list.clearColour = gfx::DrawList{}.clearColour;
     if (const render::Camera* camera = render::Camera::Main()) gfx::UseSceneCamera(*camera, list);
     if (scene) {

@@ -14,6 +14,9 @@ namespace lotmerge::app {
 // looking down at 55 degrees, 40-degree vertical field of view.
 gfx::Camera DefaultLotCamera();
 
+// The sun and sky the lot is lit by.
+gfx::DirectionalLight LotSun();
+
 // Refills `list` (its storage is reused from frame to frame); `scene` may be null.
 void BuildGameView(const scene::Scene* scene, gfx::DrawList& list);
 

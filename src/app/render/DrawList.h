@@ -31,7 +31,8 @@ inline constexpr int kPrimitiveKindCount = 4;
 struct Primitive {
     PrimitiveKind kind = PrimitiveKind::Box;
     glm::mat4 world{1.0f};
-    glm::vec4 colour{1.0f};  // linear RGB 0..1; drawn opaque (alpha is kept for later use)
+    // RGB 0..1 as it looks on screen (sRGB); drawn opaque (alpha is kept for later use).
+    glm::vec4 colour{1.0f};
 };
 
 struct Camera {
@@ -52,6 +53,10 @@ struct DirectionalLight {
     glm::vec3 colour{1.0f, 0.97f, 0.9f};
     // Share of a surface's colour that it shows without direct light, 0..1.
     float ambient = 0.35f;
+    // The ambient light's tint from above (the sky) and from below (the ground's bounce); a
+    // surface mixes them by how far it faces up.
+    glm::vec3 skyAmbient{1.0f, 1.0f, 1.0f};
+    glm::vec3 groundAmbient{0.55f, 0.5f, 0.45f};
 };
 
 struct DrawList {

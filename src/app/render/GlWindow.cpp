@@ -33,19 +33,34 @@ std::unique_ptr<GlWindow> GlWindow::Create(const Options& options, std::string& 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    std::unique_ptr<GlWindow> window(new GlWindow());
-    window->_window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.size.x, options.size.y, flags);
-    if (!window->_window) {
-        error = fmt::format("cannot open a window: {}", SDL_GetError());
-        return nullptr;
-    }
-    window->_context = SDL_GL_CreateContext(window->_window);
-    if (!window->_context) {
+    SDL_Window* sdlWindow = nullptr;
+    SDL_GLContext context = nullptr;
+    int samples = 1;
+    // Multisampled first; a driver without it gets the plain framebuffer.
+    for (const int want : {options.multisample ? 4 : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, want > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, want);
+        sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
+        if (!sdlWindow) {
+            error = fmt::format("cannot open a window: {}", SDL_GetError());
+            continue;
+        }
+        context = SDL_GL_CreateContext(sdlWindow);
+        if (context) {
+            samples = want > 0 ? want : 1;
+            break;
+        }
         error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
-        return nullptr;
+        SDL_DestroyWindow(sdlWindow);
+        sdlWindow = nullptr;
     }
+    // The window owns the video subsystem from here: its destructor quits it.
+    std::unique_ptr<GlWindow> window(new GlWindow());
+    window->_window = sdlWindow;
+    window->_context = context;
+    window->_samples = samples;
+    if (!context) return nullptr;
     SDL_GL_MakeCurrent(window->_window, window->_context);
     window->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);

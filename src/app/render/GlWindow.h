@@ -19,6 +19,7 @@ public:
         bool visible = true;
         bool resizable = true;
         bool vsync = true;
+        bool multisample = true;  // 4x where the driver offers it
     };
 
     // Null (and `error` set, one line) when there is no video device or no GL 3.3 context.
@@ -35,12 +36,15 @@ public:
     glm::ivec2 WindowSize() const;
     void Swap();
     bool HasVsync() const { return _vsync; }
+    // Samples per pixel of the window's framebuffer (1: no multisampling).
+    int Samples() const { return _samples; }
 
 private:
     GlWindow() = default;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _vsync = false;
+    int _samples = 1;
 };
 
 }  // namespace lotmerge::app::gfx

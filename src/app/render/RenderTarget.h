@@ -1,6 +1,7 @@
 #pragma once
 // An offscreen framebuffer of a fixed size (RGBA8 colour, 24-bit depth), for screenshots and
-// tests. Needs a current GL context for its whole life.
+// tests. It draws with 4x multisampling where the driver offers it (single samples where not)
+// and resolves when read. Needs a current GL context for its whole life.
 
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // Binds it for drawing (and reading).
     void Bind() const;
     static void BindDefault();
+    // Samples per pixel it draws with (1: no multisampling).
+    int Samples() const { return _samples; }
     // The colour pixels as RGBA, rows from the top of the picture down.
     std::vector<std::uint8_t> ReadPixels() const;
 
@@ -31,6 +34,13 @@ private:
     GLuint _framebuffer = 0;
     GLuint _colour = 0;
     GLuint _depth = 0;
+    int _samples = 1;
+    // The single-sampled copy a multisampled target resolves into before it is read.
+    GLuint _resolveFramebuffer = 0;
+    GLuint _resolveColour = 0;
+
+    bool Make(int samples);
+    void Release();
 };
 
 }  // namespace lotmerge::app::gfx

@@ -12,6 +12,7 @@
 #include "app/render/CameraMatrices.h"
 #include "app/render/Meshes.h"
 #include "app/render/Shaders.h"
+#include "app/render/ShadowFrame.h"
 
 namespace lotmerge::app::gfx {
 
@@ -30,28 +31,72 @@ layout(location = 2) in mat4 aWorld;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec4 vColour;
+out vec4 vShadow;
 void main() {
-    gl_Position = uViewProjection * (aWorld * vec4(aPosition, 1.0));
+    vec4 world = aWorld * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
     vNormal = aNormalMatrix * aNormal;
     vColour = aColour;
+    vShadow = uShadowMatrix * world;
 }
 )";
 
+// Colours are authored as they look on screen (sRGB); light adds up in linear space and the
+// result is encoded back. The sky lights surfaces facing up, the ground's bounce those facing
+// down; the sun's share is masked by the shadow map, four filtered taps for a soft edge.
 const char* const kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColour;
+in vec4 vShadow;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColour;
 uniform float uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform vec2 uShadowBias;  // constant, and per unit of slope
+uniform sampler2DShadow uShadowMap;
 out vec4 fragColour;
+float Sunlit(float facing) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Steeper surfaces need more bias against self-shadowing.
+    float bias = uShadowBias.x + uShadowBias.y * min(sqrt(1.0 - facing * facing) / facing, 3.0);
+    float r = 0.75 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-r, -r), p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(r, -r), p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-r, r), p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(r, r), p.z - bias));
+    return sum * 0.25;
+}
 void main() {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    float direct = max(dot(n, uTowardsLight), 0.0);
-    vec3 lit = vColour.rgb * (uAmbient + (1.0 - uAmbient) * direct * uLightColour);
-    fragColour = vec4(lit, 1.0);
+    vec3 albedo = pow(vColour.rgb, vec3(2.2));
+    float facing = dot(n, uTowardsLight);
+    float direct = max(facing, 0.0) * (facing > 0.0 ? Sunlit(facing) : 1.0);
+    vec3 ambient = uAmbient * mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    vec3 lit = albedo * (ambient + (1.0 - uAmbient) * direct * uLightColour);
+    fragColour = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
 }
+)";
+
+// The shadow pass: depth only, through the same instance layout.
+const char* const kShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aWorld;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (aWorld * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragmentShader = R"(#version 330 core
+void main() {}
 )";
 
 const void* Offset(std::size_t bytes) {
@@ -66,7 +111,19 @@ Renderer::Renderer() {
     _lightDirection = glGetUniformLocation(_program, "uTowardsLight");
     _lightColour = glGetUniformLocation(_program, "uLightColour");
     _ambient = glGetUniformLocation(_program, "uAmbient");
+    _skyAmbient = glGetUniformLocation(_program, "uSkyAmbient");
+    _groundAmbient = glGetUniformLocation(_program, "uGroundAmbient");
+    _shadowMatrix = glGetUniformLocation(_program, "uShadowMatrix");
+    _shadowsOn = glGetUniformLocation(_program, "uShadows");
+    _shadowTexel = glGetUniformLocation(_program, "uShadowTexel");
+    _shadowBias = glGetUniformLocation(_program, "uShadowBias");
+    glUseProgram(_program);
+    glUniform1i(glGetUniformLocation(_program, "uShadowMap"), 0);
+    glUseProgram(0);
+    _shadowProgram = LinkProgram(kShadowVertexShader, kShadowFragmentShader);
+    _shadowViewProjection = glGetUniformLocation(_shadowProgram, "uViewProjection");
     glGenBuffers(1, &_instances);
+    MakeShadowMap();
 
     for (int k = 0; k < kPrimitiveKindCount; ++k) {
         const MeshData data = BuildMesh(static_cast<PrimitiveKind>(k));
@@ -107,6 +164,53 @@ Renderer::~Renderer() {
     }
     glDeleteBuffers(1, &_instances);
     glDeleteProgram(_program);
+    glDeleteProgram(_shadowProgram);
+    glDeleteFramebuffers(1, &_shadowFramebuffer);
+    glDeleteTextures(1, &_shadowMap);
+}
+
+void Renderer::MakeShadowMap() {
+    glGenTextures(1, &_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a comparison gives each tap a 2x2 blend: the soft edge.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    _shadowMapUsable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawInstances(const std::array<std::size_t, kPrimitiveKindCount>& counts,
+                             const std::array<std::size_t, kPrimitiveKindCount>& first) {
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        const Mesh& mesh = _meshes[k];
+        glBindVertexArray(mesh.vao);
+        const std::size_t base = first[k] * kInstanceFloats * sizeof(float);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(kWorld + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  Offset(base + c * 4 * sizeof(float)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  Offset(base + (16 + c * 3) * sizeof(float)));
+        glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              Offset(base + 25 * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(counts[k]));
+    }
+    glBindVertexArray(0);
 }
 
 void Renderer::Render(const DrawList& list, const ViewRect& view) {
@@ -158,36 +262,51 @@ void Renderer::Render(const DrawList& list, const ViewRect& view) {
     const glm::mat4 viewProjection =
         ProjectionMatrix(list.camera, aspect) * ViewMatrix(list.camera);
     const glm::vec3 towardsLight = -glm::normalize(list.light.direction);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+
+    const bool shadows = _quality == Quality::Full && _shadowMapUsable;
+    ShadowFrame frame;
+    if (shadows) {
+        frame = FitShadowFrame(list.camera, aspect, list.light.direction, list.primitives);
+        GLint drawFramebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(_shadowProgram);
+        glUniformMatrix4fv(_shadowViewProjection, 1, GL_FALSE,
+                           glm::value_ptr(frame.viewProjection));
+        DrawInstances(counts, first);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+        glViewport(view.x, view.y, view.width, view.height);
+    }
 
     glUseProgram(_program);
     glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(_shadowMatrix, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
     glUniform3fv(_lightDirection, 1, glm::value_ptr(towardsLight));
     glUniform3fv(_lightColour, 1, glm::value_ptr(list.light.colour));
     glUniform1f(_ambient, list.light.ambient);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    glUniform3fv(_skyAmbient, 1, glm::value_ptr(list.light.skyAmbient));
+    glUniform3fv(_groundAmbient, 1, glm::value_ptr(list.light.groundAmbient));
+    glUniform1i(_shadowsOn, shadows ? 1 : 0);
+    glUniform1f(_shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    // Bias in metres, turned into the map's depth units: a few centimetres, more on slopes.
+    const float texelMetres = frame.width / static_cast<float>(kShadowMapSize);
+    glUniform2f(_shadowBias, (0.02f + 0.5f * texelMetres) / frame.depthRange,
+                2.0f * texelMetres / frame.depthRange);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? _shadowMap : 0);
     // The view flips z (the game's cameras look along +z), so outward faces wind clockwise.
     glFrontFace(GL_CW);
-
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-        if (counts[k] == 0) continue;
-        const Mesh& mesh = _meshes[k];
-        glBindVertexArray(mesh.vao);
-        const std::size_t base = first[k] * kInstanceFloats * sizeof(float);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(kWorld + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                  Offset(base + c * 4 * sizeof(float)));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                  Offset(base + (16 + c * 3) * sizeof(float)));
-        glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                              Offset(base + 25 * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(counts[k]));
-    }
-    glBindVertexArray(0);
+    DrawInstances(counts, first);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     glFrontFace(GL_CCW);

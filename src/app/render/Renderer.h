@@ -1,7 +1,8 @@
 #pragma once
-// Draws a DrawList with OpenGL: one instanced draw per primitive kind, Lambert lighting from
-// the list's directional light plus an ambient share, then the list's particles. Needs a current
-// GL 3.3 core (or ES 3.0) context for its whole life.
+// Draws a DrawList with OpenGL: one instanced draw per primitive kind, lit by the list's sun
+// (Lambert, masked by a shadow map) and a sky/ground ambient share, in linear light with sRGB
+// output; then the list's particles. Needs a current GL 3.3 core (or ES 3.0) context for its
+// whole life.
 
 #include <array>
 #include <cstddef>
@@ -23,6 +24,9 @@ struct ViewRect {
 
 class Renderer {
 public:
+    // Fast leaves the shadow pass out, for machines whose frames run long.
+    enum class Quality { Full, Fast };
+
     // Throws std::runtime_error when a shader does not build.
     Renderer();
     ~Renderer();
@@ -32,6 +36,9 @@ public:
     // Clears `view` of the bound framebuffer to the list's clear colour and draws the list
     // into it; the rest of the framebuffer is left alone.
     void Render(const DrawList& list, const ViewRect& view);
+
+    void SetQuality(Quality quality) { _quality = quality; }
+    Quality GetQuality() const { return _quality; }
 
     // Primitives drawn by the last Render.
     std::size_t LastPrimitiveCount() const { return _lastCount; }
@@ -44,11 +51,29 @@ private:
         GLsizei indexCount = 0;
     };
 
+    static constexpr GLsizei kShadowMapSize = 1024;
+
+    void MakeShadowMap();
+    void DrawInstances(const std::array<std::size_t, kPrimitiveKindCount>& counts,
+                       const std::array<std::size_t, kPrimitiveKindCount>& first);
+
+    Quality _quality = Quality::Full;
     GLuint _program = 0;
     GLint _viewProjection = -1;
     GLint _lightDirection = -1;
     GLint _lightColour = -1;
     GLint _ambient = -1;
+    GLint _skyAmbient = -1;
+    GLint _groundAmbient = -1;
+    GLint _shadowMatrix = -1;
+    GLint _shadowsOn = -1;
+    GLint _shadowTexel = -1;
+    GLint _shadowBias = -1;
+    GLuint _shadowProgram = 0;
+    GLint _shadowViewProjection = -1;
+    GLuint _shadowMap = 0;
+    GLuint _shadowFramebuffer = 0;
+    bool _shadowMapUsable = false;
     GLuint _instances = 0;
     std::size_t _instanceCapacity = 0;  // floats
     std::array<Mesh, kPrimitiveKindCount> _meshes{};

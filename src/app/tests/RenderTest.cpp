@@ -192,12 +192,53 @@ TEST_F(OffscreenGl, PrimitivesAppearWhereTheCameraSeesThemLitFromAbove) {
     EXPECT_EQ(seen(sphereAt + glm::vec3(0, 1, 0)), glm::ivec3(255, 255, 255));
     EXPECT_EQ(seen(cylinderAt + glm::vec3(0, 1, 0)), glm::ivec3(255, 255, 0));
     EXPECT_EQ(seen({0, 0, 6}), glm::ivec3(255, 0, 0));
-    // The box's near side faces away from the light: ambient only.
+    // The box's near side faces away from the light: ambient only, half sky and half ground
+    // bounce (it faces sideways), in linear light and sRGB-encoded on the screen.
     const glm::ivec3 side = seen(boxAt + glm::vec3(0, 0, -1.0f));
     EXPECT_EQ(side.r, 0);
-    EXPECT_NEAR(side.g, 64, 2);
+    const float ambientG = 0.25f * 0.5f * (list.light.skyAmbient.g + list.light.groundAmbient.g);
+    EXPECT_NEAR(side.g, std::pow(ambientG, 1.0f / 2.2f) * 255.0f, 2);
     // Far beyond the ground, the clear colour.
     EXPECT_EQ(PixelAt(pixels, kScreen, {270, 959}), glm::ivec3(0, 0, 255));
+}
+
+// A 2 m box on a grey ground under a slanted sun: the ground where its shadow falls is darker
+// than open ground, and the fast setting (no shadow pass) leaves it as bright as the rest.
+TEST_F(OffscreenGl, ABoxShadowsTheGroundOnTheFarSideFromTheSun) {
+    DrawList list;
+    list.camera.position = {0.0f, 22.0f, -16.0f};
+    list.camera.rotation = glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0));
+    list.camera.verticalFovDegrees = 40.0f;
+    list.light.direction = {-1.0f, -1.0f, 0.0f};  // falls towards -x: the shadow lies at -x
+    list.Add(PrimitiveKind::Quad, glm::scale(glm::mat4(1), {40, 1, 40}), {0.6f, 0.6f, 0.6f, 1});
+    list.Add(PrimitiveKind::Box,
+             glm::translate(glm::mat4(1), {0, 1, 2}) * glm::scale(glm::mat4(1), glm::vec3(2)),
+             {0.9f, 0.2f, 0.2f, 1});
+    auto render = [&] {
+        const RenderTarget target(kScreen);
+        target.Bind();
+        _renderer->Render(list, {0, 0, kScreen.x, kScreen.y});
+        auto pixels = target.ReadPixels();
+        RenderTarget::BindDefault();
+        return pixels;
+    };
+    const input::PerspectiveView view = list.camera.View();
+    auto at = [&](const std::vector<std::uint8_t>& pixels, glm::vec3 world) {
+        const glm::vec3 s = input::WorldToScreenPoint(view, world, kScreen);
+        return PixelAt(pixels, kScreen, {s.x, s.y}).r;
+    };
+    const glm::vec3 shaded{-2.0f, 0, 2}, open{4.0f, 0, 2}, farOpen{-6.0f, 0, 2};
+    const auto lit = render();
+    if (const char* dump = std::getenv("LOTMERGE_DUMP_PNG")) {
+        std::string error;
+        WritePng(std::string(dump) + ".shadow.png", kScreen, lit, error);
+    }
+    EXPECT_LT(at(lit, shaded) + 40, at(lit, open)) << "shadow beside the box";
+    EXPECT_NEAR(at(lit, farOpen), at(lit, open), 2) << "beyond the shadow's end the ground is lit";
+
+    _renderer->SetQuality(Renderer::Quality::Fast);
+    const auto fast = render();
+    EXPECT_NEAR(at(fast, shaded), at(fast, open), 2) << "no shadow pass";
 }
 
 TEST_F(OffscreenGl, OnlyTheViewRectangleIsTouched) {
