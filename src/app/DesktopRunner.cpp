@@ -21,6 +21,7 @@
 #include "app/render/Gl.h"
 #include "app/render/GlWindow.h"
 #include "app/render/Letterbox.h"
+#include "app/render/QualityGovernor.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
 #include "app/render/Screenshot.h"
@@ -30,6 +31,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Screen.h"
+#include "platform/log/Log.h"
 
 namespace lotmerge::app {
 
@@ -69,6 +71,7 @@ private:
     gfx::ViewRect _viewRect;
     TickStatistics _drawMicros;
     TickStatistics _drawMicrosWithParticles;  // the frames that drew effects
+    gfx::QualityGovernor _quality{1e6 / 60.0};
     RunUntil _until;
     bool _ending = false;  // --until is satisfied: this frame is the last
     bool _running = true;
@@ -205,9 +208,14 @@ int DesktopLoop::Run() {
 
         // Some drivers accept a swap interval without waiting for the display: cap anyway.
         const int target = _session.Engine().TargetFrameRate();
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+        if (_quality.Observe(spent * 1e6)) {
+            _renderer.SetQuality(_quality.Quality());
+            log::Info(
+                "Renderer:: frames run long; drawing without shadows and multisampling from now "
+                "on");
+        }
         if (target > 0) {
-            const double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
             const double wait = 1.0 / target - spent;
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
@@ -231,6 +239,8 @@ int DesktopLoop::Run() {
         // Drawing and presenting one frame, wall clock (the window's own cost beside the tick).
         const TickStatistics::Summary draw = _drawMicros.Summarise();
         report["draw_us"] = {{"median", draw.median}, {"p99", draw.p99}, {"max", draw.max}};
+        report["render_quality"] =
+            _renderer.GetQuality() == gfx::Renderer::Quality::Full ? "full" : "fast";
         // The same over the frames that drew particles, and how many of them there were.
         const TickStatistics::Summary effects = _drawMicrosWithParticles.Summarise();
         report["draw_us_with_particles"] = {{"frames", _drawMicrosWithParticles.Count()},

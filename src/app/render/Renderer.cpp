@@ -268,6 +268,11 @@ void Renderer::Render(const DrawList& list, const ViewRect& view) {
     glDepthFunc(GL_LESS);
 
     const bool shadows = _quality == Quality::Full && _shadowMapUsable;
+    // Multisampling only costs where the framebuffer has samples; fast goes without.
+    if (_quality == Quality::Full)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
     ShadowFrame frame;
     if (shadows) {
         frame = FitShadowFrame(list.camera, aspect, list.light.direction, list.primitives);

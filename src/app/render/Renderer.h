@@ -24,7 +24,7 @@ struct ViewRect {
 
 class Renderer {
 public:
-    // Fast leaves the shadow pass out, for machines whose frames run long.
+    // Fast leaves the shadow pass and multisampling out, for machines whose frames run long.
     enum class Quality { Full, Fast };
 
     // Throws std::runtime_error when a shader does not build.
