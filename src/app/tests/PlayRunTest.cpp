@@ -16,15 +16,14 @@
 #include <optional>
 
 #include "RunBinary.h"
+#include "SaveFile.h"
 #include "content/ContentSet.h"
 #include "content/level/SceneFile.h"
 #include "content/loading/ContentLoader.h"
 #include "content/records/MapData.h"
 #include "flow/PlayerData.h"
-#include "flow/PlayerDataFormat.h"
 #include "platform/input/Screen.h"
 #include "platform/input/ScreenRay.h"
-#include "platform/storage/NrbfWriter.h"
 
 namespace lotmerge::app {
 namespace {
@@ -49,12 +48,7 @@ void WriteProfileWithCoins(const std::filesystem::path& dataDir, std::int64_t co
     forSale.SpotId = kSpotForSale;
     forSale.CanBePurchased = true;
     data.Buildings = std::vector<Buildings::BuildingSaveData>{forSale};
-    const std::vector<std::uint8_t> bytes =
-        storage::nrbf::Write(Profile::PlayerDataFormat::ToGraph(data));
-    std::filesystem::create_directories(dataDir / "Data");
-    std::ofstream(dataDir / "Data" / "PlayerData.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    testing::WriteSave(dataDir, data);
 }
 
 json RunGame(const ScratchDir& dir, std::vector<std::string> args) {
@@ -126,12 +120,7 @@ TEST(PlayRunTest, AFullLotThatCannotMergeWinsTheLevelAndTheNextOneStarts) {
         parked.push_back({spot, Text::FixedText128(i < 9 ? tiers[i] : "car_10_limousine")});
     }
     data.CarParkingDayData = parked;
-    const std::vector<std::uint8_t> bytes =
-        storage::nrbf::Write(Profile::PlayerDataFormat::ToGraph(data));
-    std::filesystem::create_directories(dir.Path() / "data" / "Data");
-    std::ofstream(dir.Path() / "data" / "Data" / "PlayerData.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    testing::WriteSave(dir.Path() / "data", data);
 
     const json report = RunGame(dir, {"--frames", "700", "--seed", "3", "--autostart"});
     EXPECT_EQ(report.at("errors"), 0);

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,27 +12,18 @@
 
 #include "Picture.h"
 #include "RunBinary.h"
+#include "SaveFile.h"
 #include "app/Bot.h"
 #include "flow/PlayerData.h"
-#include "flow/PlayerDataFormat.h"
-#include "platform/storage/NrbfReader.h"
-#include "platform/storage/NrbfWriter.h"
 
 namespace lotmerge::app {
 namespace {
 
 using nlohmann::json;
+using testing::ReadSave;
 using testing::ReadText;
 using testing::RunLotmerge;
 using testing::ScratchDir;
-
-Profile::PlayerData ReadSave(const std::filesystem::path& dataDir) {
-    std::ifstream in(dataDir / "Data" / "PlayerData.dat", std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    return Profile::PlayerDataFormat::FromGraph(
-        storage::nrbf::Read(bytes, Profile::PlayerDataFormat::Limits));
-}
 
 // A save file with the tutorial flags `flags`, `coins` and, when it has coins, the first
 // level's spot 1202 for sale.
@@ -50,12 +39,7 @@ void WriteProfile(const std::filesystem::path& dataDir, Tutorial::TutorialSaveDa
         forSale.CanBePurchased = true;
         data.Buildings = std::vector<Buildings::BuildingSaveData>{forSale};
     }
-    const std::vector<std::uint8_t> bytes =
-        storage::nrbf::Write(Profile::PlayerDataFormat::ToGraph(data));
-    std::filesystem::create_directories(dataDir / "Data");
-    std::ofstream(dataDir / "Data" / "PlayerData.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    testing::WriteSave(dataDir, data);
 }
 
 json RunBot(const ScratchDir& dir, int frames) {
