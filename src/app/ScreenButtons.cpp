@@ -9,6 +9,9 @@
 namespace lotmerge::app {
 
 std::optional<glm::vec2> ScreenButtons::Where(std::string_view name) {
+    // Most frames show none of the buttons asked for: a look at the enabled buttons settles
+    // that without walking every canvas's tree.
+    if (!canvas::Button::AnyInteractableNamed(name)) return std::nullopt;
     for (canvas::Canvas* c : canvas::Canvas::AllCanvases()) {
         canvas::Button* button = c->FindButton(name);
         if (!button || !button->IsInteractableNow()) continue;

@@ -11,6 +11,8 @@
 // targetGraphic defaults to the graphic on the button's own object.
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -24,6 +26,14 @@ class Graphic;
 
 class Button : public scene::Component {
 public:
+    ~Button() override;
+
+    // Every enabled button (object and ancestors active), in the order they were enabled:
+    // what can be shown is found here without walking the canvases' trees.
+    static const std::vector<Button*>& Enabled();
+    // Whether an enabled button of this object name is interactable now.
+    static bool AnyInteractableNamed(std::string_view name);
+
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     // Own flag, enabled and active, and every canvas group above allows it.
@@ -47,7 +57,8 @@ public:
     void ReadFields(scene::FieldReader& f) override;
 
 protected:
-    void OnDisable() override { _pressed = false; }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     rx::Subject<rx::Unit> _onClick;

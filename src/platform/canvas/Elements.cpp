@@ -64,6 +64,43 @@ void CanvasGroup::ReadFields(scene::FieldReader& f) {
     f.Read("ignoreParentGroups", _ignoreParentGroups);
 }
 
+namespace {
+
+std::vector<Button*>& EnabledButtons() {
+    static std::vector<Button*> buttons;
+    return buttons;
+}
+
+void Forget(Button* button) {
+    auto& all = EnabledButtons();
+    all.erase(std::remove(all.begin(), all.end(), button), all.end());
+}
+
+}  // namespace
+
+Button::~Button() {
+    Forget(this);
+}
+
+const std::vector<Button*>& Button::Enabled() {
+    return EnabledButtons();
+}
+
+bool Button::AnyInteractableNamed(std::string_view name) {
+    for (const Button* b : EnabledButtons())
+        if (b->Object().Name() == name && b->IsInteractableNow()) return true;
+    return false;
+}
+
+void Button::OnEnable() {
+    EnabledButtons().push_back(this);
+}
+
+void Button::OnDisable() {
+    _pressed = false;
+    Forget(this);
+}
+
 bool Button::IsInteractableNow() const {
     if (!_interactable || !IsActiveAndEnabled()) return false;
     for (const scene::SceneObject* o = &Object(); o; o = o->Parent())

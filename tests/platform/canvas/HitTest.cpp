@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "CanvasTestSupport.h"
@@ -52,6 +55,41 @@ TEST(CanvasRaycastTest, TheTopmostTargetWinsAndGroupsDecideWhatBlocks) {
     EXPECT_EQ(s.canvas->Raycast(At(0, 0)).graphic, &lot);
     lot.SetRaycastTarget(false);
     EXPECT_FALSE(s.canvas->Raycast(At(0, 0)));
+}
+
+TEST(ButtonRegistryTest, OnlyShownButtonsAreListedAndFoundByName) {
+    CanvasScene s;
+    auto& panel = s.Add("Panel", {});
+    Button& play = s.AddButton("Play", {}, &panel);
+    Button& quit = s.AddButton("Quit", {});
+    const Button* quitPtr = &quit;  // compared only, never read once destroyed
+    const auto listed = [](const Button* b) {
+        const auto& all = Button::Enabled();
+        return std::find(all.begin(), all.end(), b) != all.end();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool playListed, playFound, quitListed;
+    };
+    const Step steps[] = {
+        {"both shown", [] {}, true, true, true},
+        {"not interactable: listed, not found", [&] { play.SetInteractable(false); }, true, false,
+         true},
+        {"interactable again", [&] { play.SetInteractable(true); }, true, true, true},
+        {"its parent hidden", [&] { panel.SetActive(false); }, false, false, true},
+        {"shown again", [&] { panel.SetActive(true); }, true, true, true},
+        {"the other one destroyed", [&] { s.scene.DestroyImmediate(quit.Object()); }, true, true,
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(listed(&play), step.playListed);
+        EXPECT_EQ(Button::AnyInteractableNamed("Play"), step.playFound);
+        EXPECT_EQ(listed(quitPtr), step.quitListed);
+    }
+    EXPECT_FALSE(Button::AnyInteractableNamed("Quit"));
 }
 
 TEST(CanvasOrderTest, TheFrontCanvasTakesTheTouchBySortOrderThenByAge) {
