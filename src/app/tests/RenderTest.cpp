@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -316,6 +317,54 @@ TEST_F(OffscreenGl, TheShippedFirstLevelShowsItsGroundWhereTheCameraLooks) {
         colours.insert(static_cast<std::uint32_t>(pixels[i]) << 16 |
                        static_cast<std::uint32_t>(pixels[i + 1]) << 8 | pixels[i + 2]);
     EXPECT_GE(colours.size(), 4u) << "ground, sky and the lot's elements";
+    session.Stop();
+}
+
+// The player's view of the first level: the lot's near edge spans the portrait screen, and the
+// bands at the top and bottom (where the bars sit) show scenery, never the empty sky.
+TEST_F(OffscreenGl, TheFirstLevelFillsThePortraitViewWithTheLotAndItsSurroundings) {
+    const testing::ScratchDir data("framing");
+    RunOptions options;
+    options.headless = true;
+    options.contentDir = std::string(LOTMERGE_SOURCE_DIR) + "/content";
+    options.dataDir = data.Path().string();
+    GameSession session(options);
+    ASSERT_TRUE(session.Start()) << session.StartupFailure();
+    session.RunFrame(1.0f / 60.0f);
+    DrawList list;
+    BuildGameView(session.Scene(), list);
+    const RenderTarget target(kScreen);
+    target.Bind();
+    _renderer->Render(list, {0, 0, kScreen.x, kScreen.y});
+    const auto pixels = target.ReadPixels();
+    RenderTarget::BindDefault();
+
+    // The lot's near edge: the first ground tile's lowest row on the screen, just inside it.
+    float nearEdge = -1.0f;
+    for (const auto* renderer : session.Scene()->FindObjectsOfType<lotmerge::render::Renderer>()) {
+        const scene::Template* source = renderer->Object().SourceTemplate();
+        if (!source || source->Name() != "ground") continue;
+        const glm::vec3 world = renderer->GetTransform().TransformPoint({0.0f, 0.0f, -0.48f});
+        nearEdge = input::WorldToScreenPoint(list.camera.View(), world, kScreen).y;
+        break;
+    }
+    ASSERT_GT(nearEdge, 0.0f) << "the level has a ground tile in view";
+    // Asphalt, roads and kerbs are grey; grass and the sky are not.
+    auto grey = [](glm::ivec3 c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 24;
+    };
+    int greyAcross = 0;
+    for (int x = 0; x < kScreen.x; ++x)
+        greyAcross += grey(PixelAt(pixels, kScreen, {static_cast<float>(x), nearEdge}));
+    EXPECT_GE(greyAcross, kScreen.x * 96 / 100) << "of " << kScreen.x << " pixels across";
+
+    const glm::ivec3 sky = glm::ivec3(glm::vec3(list.clearColour) * 255.0f + 0.5f);
+    int skyInBands = 0;
+    for (const int row : {2, 60, 120, kScreen.y - 120, kScreen.y - 60, kScreen.y - 2})
+        for (int x = 0; x < kScreen.x; x += 4)
+            skyInBands +=
+                PixelAt(pixels, kScreen, {static_cast<float>(x), static_cast<float>(row)}) == sky;
+    EXPECT_EQ(skyInBands, 0);
     session.Stop();
 }
 
