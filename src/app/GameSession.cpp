@@ -29,6 +29,7 @@
 #include "traffic/StopAtParkingSpotSystem.h"
 #include "ui/RateUsScreen.h"
 #include "ui/ScreenBase.h"
+#include "ui/SplashScreen.h"
 
 namespace lotmerge::app {
 
@@ -71,6 +72,8 @@ bool GameSession::Start() {
     UI::ScreenCounts::Reset();
     Analytics::AnalyticsTracker::ResetCounts();
     UI::RateUsScreen::ResetCounts();
+    // A window shows the game's name first; a headless run has no splash to wait for.
+    UI::Widgets::SplashScreen::SetShown(!_options.headless);
     // Counting starts before the scene loads, so the level's first raises are seen too.
     _hubEvents = std::make_unique<HubEventCounter>();
     _engine.AddLoopCallback(engine::LoopPhase::Input, [this] { OnInputPhase(); });
