@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,6 +28,7 @@
 #include "app/render/Png.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/Renderer.h"
+#include "app/render/SceneDrawList.h"
 #include "platform/input/ScreenRay.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Scene.h"
@@ -366,6 +371,52 @@ TEST_F(OffscreenGl, TheFirstLevelFillsThePortraitViewWithTheLotAndItsSurrounding
                 PixelAt(pixels, kScreen, {static_cast<float>(x), static_cast<float>(row)}) == sky;
     EXPECT_EQ(skyInBands, 0);
     session.Stop();
+}
+
+// Every car tier, drawn alone from above on white: the colour most of its pixels show (its
+// roof and bonnet in the sun) differs clearly from every other tier's.
+TEST_F(OffscreenGl, NoTwoCarTiersShowTheSameColourFromAbove) {
+    const std::string content = std::string(LOTMERGE_SOURCE_DIR) + "/content";
+    std::ifstream in(content + "/records/cars.json");
+    const auto records = nlohmann::json::parse(in, nullptr, true, true);
+    std::vector<std::pair<std::string, glm::ivec3>> tiers;
+    for (const auto& car : records.at("cars")) {
+        const std::string model = car.at("modelTemplate").get<std::string>();
+        const auto tmpl = scene::Template::Load(content + "/templates/" + model + ".json");
+        scene::Scene scene;
+        scene.Instantiate(*tmpl);
+        DrawList list;
+        list.camera.position = {0.0f, 12.0f, 0.0f};
+        list.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+        list.camera.verticalFovDegrees = 40.0f;
+        list.clearColour = {1, 1, 1, 1};
+        list.light = LotSun();
+        AddSceneRenderers(scene, list);
+        const RenderTarget target({200, 200});
+        target.Bind();
+        _renderer->Render(list, {0, 0, 200, 200});
+        const auto pixels = target.ReadPixels();
+        RenderTarget::BindDefault();
+        std::map<std::uint32_t, int> counts;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            const std::uint32_t c = static_cast<std::uint32_t>(pixels[i]) << 16 |
+                                    static_cast<std::uint32_t>(pixels[i + 1]) << 8 | pixels[i + 2];
+            if (c != 0xffffffu) ++counts[c];
+        }
+        ASSERT_FALSE(counts.empty()) << model << " shows nothing";
+        const auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                          })->first;
+        tiers.push_back({model, {most >> 16, (most >> 8) & 0xff, most & 0xff}});
+    }
+    ASSERT_GE(tiers.size(), 2u);
+    for (std::size_t a = 0; a < tiers.size(); ++a) {
+        for (std::size_t b = a + 1; b < tiers.size(); ++b) {
+            const glm::ivec3 d = glm::abs(tiers[a].second - tiers[b].second);
+            EXPECT_GE(std::max({d.r, d.g, d.b}), 48)
+                << tiers[a].first << " and " << tiers[b].first << " look alike";
+        }
+    }
 }
 
 TEST_F(OffscreenGl, TheDeveloperOverlayDrawsOverTheViewOnlyWhenShown) {
