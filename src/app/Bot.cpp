@@ -33,7 +33,7 @@ void Bot::Feed(ecs::World* world) {
     ecs::EntityManager& em = world->EntityManager();
     if (!em.HasSingleton<GM::GameRunning>()) return;
     const double now = world->Time().ElapsedTime;
-    if (FollowFinger(*world, now)) return;
+    if (FollowFinger(now)) return;
     if (now < _nextActionTime) return;
     const render::Camera* camera = render::Camera::Main();
     if (!camera) return;
@@ -138,13 +138,8 @@ glm::vec2 Bot::CanvasToScreen(glm::vec2 anchored) {
     return viewport * glm::vec2(input::Screen::Size());
 }
 
-bool Bot::FollowFinger(ecs::World& world, double now) {
-    ecs::EntityManager& em = world.EntityManager();
-    const UI::TutorialUI* finger = nullptr;
-    for (const ecs::Entity e :
-         em.CreateEntityQuery(ecs::QueryDesc().ReadOnly<ecs::Managed<UI::TutorialUI>>())
-             .ToEntityArray())
-        if (const UI::TutorialUI* ui = em.GetManagedComponent<UI::TutorialUI>(e)) finger = ui;
+bool Bot::FollowFinger(double now) {
+    const UI::TutorialUI* finger = UI::TutorialUI::Instance();
     if (!finger || !finger->IsShown()) {
         _watch.reset();
         return false;

@@ -63,7 +63,7 @@ private:
     static std::optional<glm::vec2> OnScreen(const render::Camera& camera, glm::vec3 world);
     void StepDrag();
     // Follows the tutorials' finger while it shows; false when no finger shows.
-    bool FollowFinger(ecs::World& world, double now);
+    bool FollowFinger(double now);
     static glm::vec2 CanvasToScreen(glm::vec2 anchored);
 
     input::PointerEvents& _pointer;

@@ -28,15 +28,14 @@ TutorialFinger::TutorialFinger(ecs::EntityManager& em)
           ecs::QueryDesc().ReadOnly<ecs::Managed<UI::TutorialUI>>().All<TutorialData>())) {}
 
 UI::TutorialUI* TutorialFinger::Get() const {
-    for (const ecs::Entity e : _query.ToEntityArray())
-        if (UI::TutorialUI* ui = _em->GetManagedComponent<UI::TutorialUI>(e)) return ui;
-    return nullptr;
+    return _query.IsEmpty() ? nullptr : UI::TutorialUI::Instance();
 }
 
 void TutorialFinger::Sweep(glm::vec3 a, glm::vec3 b, float deltaSeconds) {
+    UI::TutorialUI* ui = UI::TutorialUI::Instance();
+    if (!ui) return;
     for (const ecs::Entity e : _query.ToEntityArray()) {
-        UI::TutorialUI* ui = _em->GetManagedComponent<UI::TutorialUI>(e);
-        if (!ui) continue;
+        if (_em->GetManagedComponent<UI::TutorialUI>(e) != ui) continue;
         TutorialData& data = _em->GetComponent<TutorialData>(e);
         data.TimeElapsed += deltaSeconds;
         const float f = SweepFraction(data.TimeElapsed, SweepDuration());

@@ -1,7 +1,8 @@
 #pragma once
 // The tutorials' access to their finger: the entity with Tutorials.TutorialData and the
-// canvas's TutorialUI. Every call is a no-op when no finger is in the scene (a world without a
-// canvas), so the tutorials still complete and save their flags.
+// canvas's TutorialUI (the live one, see TutorialUI::Instance). Every call is a no-op when no
+// finger is in the scene (a world without a canvas), so the tutorials still complete and save their
+// flags.
 
 #include <glm/vec3.hpp>
 

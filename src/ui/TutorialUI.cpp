@@ -6,7 +6,12 @@
 namespace lotmerge::UI {
 
 void TutorialUI::Awake() {
+    _instance = this;
     Toggle(false);
+}
+
+void TutorialUI::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
 }
 
 void TutorialUI::Toggle(bool state) {

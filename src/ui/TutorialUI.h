@@ -4,6 +4,9 @@
 // a spot the player can buy. Its entity carries Tutorials.TutorialData (the sweep's clock) and
 // this component, which is how the systems find it.
 //
+// The systems reach the component itself through Instance (the one alive last, null once it is
+// destroyed), so a world torn down after its scene never touches a destroyed finger.
+//
 // Authored fields: `root` (the object shown and hidden), `fingerRT` (the rectangle placed),
 // `scaleTweener` (the pulse, played to B), `entityBehaviour` (the bridge of its entity).
 
@@ -21,6 +24,8 @@ namespace lotmerge::UI {
 
 class TutorialUI : public scene::Component, public EntitiesExt::IEntitySupplier {
 public:
+    static TutorialUI* Instance() { return _instance; }
+
     void Toggle(bool state);
     void SetAnchoredPos(glm::vec2 position);
     // Shows the finger and starts the pulse, unless it already runs.
@@ -38,6 +43,7 @@ public:
 protected:
     void Awake() override;
     void OnDisable() override { StopScaleAnim(); }
+    void OnDestroy() override;
 
 private:
     scene::Ref<scene::SceneObject> _root;
@@ -45,6 +51,8 @@ private:
     scene::Ref<Tweening::ABTweener> _scaleTweener;
     scene::Ref<EntitiesExt::EntityBehaviour> _entityBehaviour;
     bool _runningScaleAnim = false;
+
+    static inline TutorialUI* _instance = nullptr;
 };
 
 }  // namespace lotmerge::UI
