@@ -31,7 +31,7 @@ Canvas::~Canvas() {
 }
 
 void Canvas::SizeRootRect() {
-    RectTransform* root = Object().GetComponent<RectTransform>();
+    RectTransform* root = Object().GetComponentCached<RectTransform>();
     if (!root) return;
     // The canvas's own rect is the whole view, centred on the origin.
     root->SetAnchorMin(glm::vec2(0.5f));
@@ -119,7 +119,7 @@ Button* Canvas::FindButton(std::string_view name) const {
 
 void Canvas::Layout() {
     _nodes.clear();
-    RectTransform* root = Object().GetComponent<RectTransform>();
+    RectTransform* root = Object().GetComponentCached<RectTransform>();
     if (!root) return;
     SizeRootRect();
     GetTransform().SetLocalScale(glm::vec3(1.0f));
@@ -129,12 +129,21 @@ void Canvas::Layout() {
 
 void Canvas::Visit(scene::SceneObject& object, glm::vec2 parentOrigin, glm::vec2 parentScale,
                    float alpha, bool interactable, bool blocks, Button* owner) {
-    RectTransform* rect = object.GetComponent<RectTransform>();
+    RectTransform* rect = object.GetComponentCached<RectTransform>();
     if (!rect) return;  // only rects take part in a canvas
     glm::vec2 origin(0.0f), scale(1.0f);
-    Graphic* graphic = nullptr;
-    Button* button = nullptr;
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Graphic* graphic = object.GetComponentCached<Graphic>();
+    Button* button = object.GetComponentCached<Button>();
+    // The common element, at most one enabled graphic and button and no group, is settled by
+    // the remembered lookups; anything else is read component by component.
+    const bool plain = !object.GetComponentCached<CanvasGroup>() &&
+                       (!graphic || graphic->IsActiveAndEnabled()) &&
+                       (!button || button->IsActiveAndEnabled());
+    if (!plain) {
+        graphic = nullptr;
+        button = nullptr;
+    }
+    for (std::size_t i = 0; !plain && i < object.ComponentCount(); ++i) {
         scene::Component& c = object.ComponentAt(i);
         if (!c.IsActiveAndEnabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(&c); g && !graphic)
@@ -234,6 +243,16 @@ struct Emitter {
     }
 };
 
+// The graphic as a T, through the object's remembered lookup: it is a T when it is the
+// object's first T, and cannot be one when the object has none.
+template <typename T>
+T* As(Graphic& graphic) {
+    T* first = graphic.Object().GetComponentCached<T>();
+    if (!first) return nullptr;
+    if (static_cast<Graphic*>(first) == &graphic) return first;
+    return dynamic_cast<T*>(&graphic);
+}
+
 // The point where a ray from the centre of the square [-1, 1]^2 at `degrees` leaves it.
 glm::vec2 SquareEdge(float degrees) {
     const float r = glm::radians(degrees);
@@ -254,7 +273,7 @@ void Canvas::AppendNode(const Node& n, DrawList& out, Assets* assets, float scal
     const glm::vec2 size = r.size * scale;
     if (size.x <= 0.0f || size.y <= 0.0f) return;
 
-    if (auto* text = dynamic_cast<Text*>(n.graphic)) {
+    if (auto* text = As<Text>(*n.graphic)) {
         if (!assets) return;
         const TextLayout& layout = text->Layout(*assets, scale);
         if (layout.glyphs.empty()) return;
@@ -276,7 +295,7 @@ void Canvas::AppendNode(const Node& n, DrawList& out, Assets* assets, float scal
         return;
     }
 
-    auto* image = dynamic_cast<Image*>(n.graphic);
+    auto* image = As<Image>(*n.graphic);
     if (!image) return;
     const Sprite* sprite = nullptr;
     if (!image->Sprite().empty() && assets) sprite = assets->FindSprite(image->Sprite());

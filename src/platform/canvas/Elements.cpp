@@ -12,7 +12,7 @@
 namespace lotmerge::canvas {
 
 RectTransform* Graphic::GetRect() const {
-    return Object().GetComponent<RectTransform>();
+    return Object().GetComponentCached<RectTransform>();
 }
 
 void Graphic::ReadGraphicFields(scene::FieldReader& f) {
@@ -103,13 +103,15 @@ void Button::OnDisable() {
 
 bool Button::IsInteractableNow() const {
     if (!_interactable || !IsActiveAndEnabled()) return false;
-    for (const scene::SceneObject* o = &Object(); o; o = o->Parent())
+    for (const scene::SceneObject* o = &Object(); o; o = o->Parent()) {
+        if (!o->GetComponentCached<CanvasGroup>()) continue;
         for (std::size_t i = 0; i < o->ComponentCount(); ++i)
             if (const auto* group = dynamic_cast<const CanvasGroup*>(&o->ComponentAt(i))) {
                 if (!group->IsActiveAndEnabled()) continue;
                 if (!group->Interactable()) return false;
                 if (group->IgnoreParentGroups()) return true;
             }
+    }
     return true;
 }
 
@@ -125,7 +127,7 @@ bool Button::Click() {
 
 Graphic* Button::TargetGraphic() const {
     if (Graphic* g = _targetGraphic.Get()) return g;
-    return Object().GetComponent<Graphic>();
+    return Object().GetComponentCached<Graphic>();
 }
 
 glm::vec4 Button::Tint() const {

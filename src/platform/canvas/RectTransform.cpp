@@ -8,7 +8,7 @@ namespace lotmerge::canvas {
 
 RectTransform* RectTransform::ParentRect() const {
     scene::SceneObject* parent = Object().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return parent ? parent->GetComponentCached<RectTransform>() : nullptr;
 }
 
 glm::vec2 RectTransform::Size() const {

@@ -89,7 +89,7 @@ struct Scene::Tracked {
             Component& c = *made;
             c._object = object.get();
             object->_components.push_back(std::move(made));
-            SceneObject::HierarchyChanged();
+            object->ComponentsChanged();
             FieldReader reader(data.fields, place, refs);
             try {
                 entry->read(c, reader);
@@ -411,7 +411,7 @@ void Scene::DestroyComponentNow(Component& c) {
         if (it->get() == &c) {
             std::unique_ptr<Component> holder = std::move(*it);
             owner._components.erase(it);
-            SceneObject::HierarchyChanged();
+            owner.ComponentsChanged();
             holder.reset();
             break;
         }

@@ -28,7 +28,7 @@ SceneObject::~SceneObject() {
     _children.clear();
     while (!_components.empty()) {
         _components.pop_back();
-        HierarchyChanged();
+        ComponentsChanged();
     }
 }
 
@@ -130,7 +130,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
     _components.push_back(std::move(component));
-    HierarchyChanged();
+    ComponentsChanged();
     if (_scene) {
         _scene->Register(c);
         if (!_destroying) _scene->RefreshComponent(c);

@@ -93,6 +93,17 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // GetComponent remembered per type until a component is added to or removed from this
+    // object: for lookups made every frame, where dynamic_cast would cost most of the frame.
+    template <typename T>
+    T* GetComponentCached() const {
+        const void* key = &kLookupKey<T>;
+        for (const CachedLookup& l : _lookups)
+            if (l.key == key) return static_cast<T*>(l.found);
+        T* found = GetComponent<T>();
+        _lookups.push_back({key, found});
+        return found;
+    }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -139,6 +150,18 @@ private:
 
     static inline std::uint64_t hierarchyGeneration = 0;
 
+    // One address per type, the key of a remembered lookup.
+    template <typename T>
+    static inline const char kLookupKey = 0;
+    struct CachedLookup {
+        const void* key;
+        void* found;
+    };
+    void ComponentsChanged() {
+        _lookups.clear();
+        HierarchyChanged();
+    }
+
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
@@ -157,6 +180,7 @@ private:
     const Template* _sourceTemplate = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    mutable std::vector<CachedLookup> _lookups;
     rx::CompositeDisposable _disposables;
     int _layer = 0;
     bool _activeSelf = true;

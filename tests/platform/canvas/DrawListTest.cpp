@@ -151,5 +151,42 @@ TEST(ImageDrawTest, SlicedPanelsKeepTheirCornersAndGroupsFadeThem) {
     EXPECT_TRUE(list.vertices.empty());
 }
 
+TEST(ImageDrawTest, ComponentsAddedOrRemovedBetweenFramesChangeWhatIsDrawnAndHit) {
+    CanvasScene s;
+    auto& panel = s.Add("Panel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Image& back =
+        s.AddImage("Back", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, &panel);
+    const glm::vec2 centre = s.canvas->CanvasToScreen({0, 0});
+    DrawList list;
+    s.canvas->BuildDrawList(list);
+    ASSERT_EQ(list.indices.size(), 6u);
+    EXPECT_EQ(list.vertices[0].rgba[3], 255);
+
+    // A group arrives on the panel after the elements were looked at: it fades them.
+    auto& group = panel.AddComponent<CanvasGroup>();
+    group.SetAlpha(0.5f);
+    s.canvas->BuildDrawList(list);
+    ASSERT_EQ(list.indices.size(), 6u);
+    EXPECT_EQ(list.vertices[0].rgba[3], 128);
+    // A button added later owns the image: a hit on it finds the button.
+    EXPECT_EQ(s.canvas->Raycast(centre).button, nullptr);
+    Button& button = back.Object().AddComponent<Button>();
+    EXPECT_EQ(s.canvas->Raycast(centre).button, &button);
+    EXPECT_EQ(button.TargetGraphic(), &back);
+
+    // Both go again: full opacity, no button.
+    s.scene.DestroyImmediate(group);
+    s.scene.DestroyImmediate(button);
+    s.canvas->BuildDrawList(list);
+    ASSERT_EQ(list.indices.size(), 6u);
+    EXPECT_EQ(list.vertices[0].rgba[3], 255);
+    EXPECT_EQ(s.canvas->Raycast(centre).button, nullptr);
+    // The image gone, the element draws nothing and nothing is hit.
+    s.scene.DestroyImmediate(back);
+    s.canvas->BuildDrawList(list);
+    EXPECT_TRUE(list.indices.empty());
+    EXPECT_FALSE(s.canvas->Raycast(centre));
+}
+
 }  // namespace
 }  // namespace lotmerge::canvas

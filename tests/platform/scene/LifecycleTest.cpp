@@ -201,6 +201,41 @@ TEST(Lifecycle, DestroyingOneComponentLeavesItsObject) {
     EXPECT_EQ(o.GetComponent<Recorder>()->Tag(), "B");
 }
 
+TEST(Lifecycle, RememberedLookupsFollowComponentsAddedAndRemoved) {
+    class Other : public Component {};
+    Scene scene;
+    SceneObject& o = scene.CreateObject("O");
+    // The empty answer is remembered too, until a component arrives.
+    EXPECT_EQ(o.GetComponentCached<Recorder>(), nullptr);
+    auto& a = o.AddComponent<Recorder>(nullptr, "A");
+    auto& other = o.AddComponent<Other>();
+    auto& b = o.AddComponent<Recorder>(nullptr, "B");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Recorder* recorder;
+        bool hasOther;
+    };
+    const Step steps[] = {
+        {"three added: the first of each type", [] {}, &a, true},
+        {"the first recorder destroyed: the next one",
+         [&] {
+             scene.Destroy(a);
+             scene.FlushDestroyed();
+         },
+         &b, true},
+        {"the other type gone, at once", [&] { scene.DestroyImmediate(other); }, &b, false},
+        {"the last recorder gone", [&] { scene.DestroyImmediate(b); }, nullptr, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(o.GetComponentCached<Recorder>(), step.recorder);
+        EXPECT_EQ(o.GetComponentCached<Other>() != nullptr, step.hasOther);
+        EXPECT_EQ(o.GetComponentCached<Recorder>(), o.GetComponent<Recorder>());
+    }
+}
+
 TEST(Lifecycle, DestroyImmediateFromInsideAnUpdateIsSafe) {
     Journal j;
     Scene scene;
