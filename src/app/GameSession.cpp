@@ -127,6 +127,7 @@ void GameSession::RunFrame(float deltaSeconds) {
     _engine.Frame(deltaSeconds);
     const auto t1 = std::chrono::steady_clock::now();
     _ticks.Add(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    if (_running && _framesRun == 0) _levelAtStart = Profile::PlayerProfile::CurrentLevel();
     if (_running) SampleEndedDays();
     ++_framesRun;
     NoteTutorials();
@@ -208,6 +209,7 @@ RunProgress GameSession::Snapshot() const {
     p.coinsSpent = Profile::CoinLedger::Spent();
     p.tutorialsCompleted = _tutorialsCompleted;
     p.startSoftCurrency = _coinsAtStart;
+    p.startLevelIndex = _levelAtStart;
     p.unallocatedCurrency = Profile::PlayerProfile::UnallocatedCurrency();
     p.rewardsCredited = Profile::CoinLedger::RewardsCredited();
     p.rewardCoinsCredited = Profile::CoinLedger::RewardCoinsCredited();

@@ -83,6 +83,7 @@ struct RunProgress {
     std::int64_t coinsCredited = 0;        // to the balance, during this run
     std::int64_t coinsSpent = 0;           // from the balance, during this run
     std::int64_t startSoftCurrency = 0;    // the balance the profile loaded with
+    std::int32_t startLevelIndex = 0;      // the level built in the run's first frame
     std::int64_t unallocatedCurrency = 0;  // won, not yet on the balance (the next load adds it)
     std::int64_t rewardsCredited = 0;      // paid rewards whose coins reached the balance
     std::int64_t rewardCoinsCredited = 0;
@@ -142,6 +143,7 @@ public:
     ecs::World* World() const;
     const scene::Scene* Scene() const { return _running ? _game.Scene() : nullptr; }
     int FramesRun() const { return _framesRun; }
+    std::uint64_t Seed() const { return _options.seed; }
     RunProgress Progress() const;
     // Error lines logged since this session was made.
     std::size_t ErrorsLogged() const;
@@ -173,6 +175,7 @@ private:
     std::size_t _errorBaseline = 0;
     std::int32_t _purchasesAtStart = 0;
     std::int64_t _coinsAtStart = 0;
+    std::int32_t _levelAtStart = 0;
     std::vector<DaySample> _days;
     std::int64_t _carsRetiredAtStart = 0;
     const Spawning::CarSpawnerSystem* _spawner = nullptr;

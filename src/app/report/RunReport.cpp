@@ -14,6 +14,8 @@ nlohmann::ordered_json BuildRunReport(const GameSession& session) {
     nlohmann::ordered_json report;
     report["frames"] = session.FramesRun();
     report["game_seconds"] = progress.gameSeconds;
+    report["seed"] = session.Seed();
+    report["start_level_index"] = progress.startLevelIndex;
     report["level_index"] = progress.levelIndex;
     report["progress_day"] = progress.progressDay;
     report["soft_currency"] = progress.softCurrency;
