@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +16,6 @@ namespace {
 
 using Profile::PlayerProfile;
 using SignalsFramework::Hub;
-
-std::string ShippedLayout(const char* file) {
-    std::ifstream in(std::string(LOTMERGE_SOURCE_DIR "/content/ui/layouts/") + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The shipped prompt, with a recording store page and a journal of what it tracked.
 class RateUs : public UiWorld {

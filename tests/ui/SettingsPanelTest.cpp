@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "flow/PlayerProfile.h"
@@ -24,13 +22,6 @@ namespace {
 using Profile::PlayerProfile;
 using SignalsFramework::Hub;
 using SignalsFramework::SignalExt;
-
-std::string SettingsLayout() {
-    std::ifstream in(LOTMERGE_SOURCE_DIR "/content/ui/layouts/settings.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The shipped drop-down in a scratch data folder.
 class Settings : public UiWorld {
@@ -51,7 +42,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void MakePanel() {
-        settings = &Make(SettingsLayout());
+        settings = &Make(ShippedLayout("settings.json"));
         Frame(kEighth);
     }
     UI::Widgets::SettingsPanel& Panel() { return Get<UI::Widgets::SettingsPanel>(*settings); }

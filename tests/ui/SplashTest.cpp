@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/canvas/Button.h"
@@ -29,10 +27,7 @@ protected:
             "fields": {"sizeDelta": [540, 960]}}, {"type": "Canvas"}], "children": [
             {"name": "Play", "components": [{"type": "RectTransform",
               "fields": {"sizeDelta": [200, 80]}}, {"type": "Image"}, {"type": "Button"}]}]})");
-        std::ifstream in(LOTMERGE_SOURCE_DIR "/content/ui/layouts/splash.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        splash = &Make(text.str());
+        splash = &Make(ShippedLayout("splash.json"));
         clicks = Get<canvas::Button>(*ui, "Play").AddListener([this] { ++clicked; });
     }
     ~Splash() override {
@@ -82,10 +77,7 @@ TEST_F(Splash, WithoutASplashNothingIsBlocked) {
     scene = std::make_unique<scene::Scene>();
     Make(R"({"name": "UI", "components": [{"type": "RectTransform",
         "fields": {"sizeDelta": [540, 960]}}, {"type": "Canvas"}]})");
-    std::ifstream in(LOTMERGE_SOURCE_DIR "/content/ui/layouts/splash.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    splash = &Make(text.str());
+    splash = &Make(ShippedLayout("splash.json"));
     EXPECT_TRUE(SplashScreen::IsFinished());
     EXPECT_FALSE(splash->Find("Root")->ActiveSelf());
     EXPECT_FALSE(Blocking());

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "frame/Components.h"
@@ -21,10 +19,7 @@ protected:
         world.GetOrCreateSystem<EntitiesExt::BeginFrameEntityCommandBufferSystem>().Update();
     }
     scene::SceneObject& MakeMarker() {
-        std::ifstream in(LOTMERGE_SOURCE_DIR "/content/ui/layouts/tap_marker.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        scene::SceneObject& m = Make(text.str());
+        scene::SceneObject& m = Make(ShippedLayout("tap_marker.json"));
         Playback();
         return m;
     }

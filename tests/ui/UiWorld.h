@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,14 @@ struct Raises {
     Raises(const Raises&) = delete;
     Raises& operator=(const Raises&) = delete;
 };
+
+// The text of a shipped layout, content/ui/layouts/<file>.
+inline std::string ShippedLayout(std::string_view file) {
+    std::ifstream in(std::string(LOTMERGE_SOURCE_DIR "/content/ui/layouts/") + std::string(file));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class UiWorld : public tweentest::TweenWorld {
 protected:
