@@ -100,18 +100,16 @@ void EntityManager::DestroyEntity(Entity e) {
     RequireNotIterating("DestroyEntity");
     ++_structuralVersion;
     ComponentMask& mask = _masks[e.Index];
-    bool heldByCleanup = false;
+    // Without clean-up components the whole mask goes at release; with some, the mask keeps them.
+    const bool heldByCleanup = mask.Intersects(_cleanupTypes);
     const bool grouped = !_groups.empty();
     mask.ForEachSet([&](ComponentTypeId id) {
-        if (_cleanupTypes.Test(id)) {
-            heldByCleanup = true;
-            return;
-        }
+        if (heldByCleanup && _cleanupTypes.Test(id)) return;
         PoolBase& pool = *_pools[id];
         if (grouped) [[unlikely]]
             BeforeRemove(pool, e.Index);
         pool.Remove(e.Index);
-        mask.Reset(id);
+        if (heldByCleanup) mask.Reset(id);
     });
     if (heldByCleanup) {
         _slots[e.Index].destroyed = true;

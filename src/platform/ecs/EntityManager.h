@@ -448,21 +448,27 @@ void EntityQuery::ForEachImpl(std::tuple<A...>*, F& f) const {
                 if (!fetched && p != driver) others.push_back(p);
             }
         }
-        for (std::uint32_t i = first; i < n; ++i) {
-            const Entity e = entities[i];
-            bool ok = !filtered || _desc.Matches(_em->MaskAt(e.Index));
-            for (const PoolBase* p : others)
-                ok = ok && p->SlotOf(e.Index) != kNoSlot;
-            const bool inPrefix = i < packed;
-            std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
-            std::size_t k = 0;
-            std::apply(
-                [&](auto&... fa) {
-                    ((ok = ok && (slots[k++] = fa.SlotFor(e, i, inPrefix)) != kNoSlot), ...);
-                },
-                fetch);
-            if (ok) call(e, slots);
-        }
+        auto walk = [&]<bool Filter>(std::bool_constant<Filter>) {
+            for (std::uint32_t i = first; i < n; ++i) {
+                const Entity e = entities[i];
+                bool ok = !Filter || _desc.Matches(_em->MaskAt(e.Index));
+                for (const PoolBase* p : others)
+                    ok = ok && p->SlotOf(e.Index) != kNoSlot;
+                const bool inPrefix = Filter && i < packed;
+                std::array<std::uint32_t, sizeof...(Cs) + 1> slots{};
+                std::size_t k = 0;
+                std::apply(
+                    [&](auto&... fa) {
+                        ((ok = ok && (slots[k++] = fa.SlotFor(e, i, inPrefix)) != kNoSlot), ...);
+                    },
+                    fetch);
+                if (ok) call(e, slots);
+            }
+        };
+        if (filtered)
+            walk(std::true_type{});
+        else
+            walk(std::false_type{});
     }(static_cast<typename detail::DropEntity<withEntity, A...>::Type*>(nullptr));
 }
 
