@@ -19,7 +19,9 @@ public:
         bool visible = true;
         bool resizable = true;
         bool vsync = true;
-        bool multisample = true;  // 4x where the driver offers it
+        // 4x where the driver offers it. The game leaves it off: its renderer multisamples
+        // through a framebuffer of its own, which it can drop when frames run long.
+        bool multisample = false;
     };
 
     // Null (and `error` set, one line) when there is no video device or no GL 3.3 context.

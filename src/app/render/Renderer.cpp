@@ -167,6 +167,7 @@ Renderer::~Renderer() {
     glDeleteProgram(_shadowProgram);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteTextures(1, &_shadowMap);
+    ReleaseMultisampleTarget();
 }
 
 void Renderer::MakeShadowMap() {
@@ -193,9 +194,12 @@ void Renderer::MakeShadowMap() {
 }
 
 void Renderer::DrawInstances(const std::array<std::size_t, kPrimitiveKindCount>& counts,
-                             const std::array<std::size_t, kPrimitiveKindCount>& first) {
+                             const std::array<std::size_t, kPrimitiveKindCount>& first,
+                             bool castersOnly) {
     for (std::size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] == 0) continue;
+        // Flat quads (ground, roads, markings) lie on what they would shade: they cast nothing.
+        if (castersOnly && static_cast<PrimitiveKind>(k) == PrimitiveKind::Quad) continue;
         const Mesh& mesh = _meshes[k];
         glBindVertexArray(mesh.vao);
         const std::size_t base = first[k] * kInstanceFloats * sizeof(float);
@@ -213,7 +217,67 @@ void Renderer::DrawInstances(const std::array<std::size_t, kPrimitiveKindCount>&
     glBindVertexArray(0);
 }
 
+bool Renderer::UseMultisampleTarget(glm::ivec2 size) {
+    if (_multisampleBroken) return false;
+    if (_multisampleFramebuffer != 0 && size == _multisampleSize) return true;
+    ReleaseMultisampleTarget();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (maxSamples < kSamples) {
+        _multisampleBroken = true;
+        return false;
+    }
+    glGenFramebuffers(1, &_multisampleFramebuffer);
+    glGenRenderbuffers(1, &_multisampleColour);
+    glGenRenderbuffers(1, &_multisampleDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _multisampleColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, _multisampleDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _multisampleFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              _multisampleColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              _multisampleDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        ReleaseMultisampleTarget();
+        _multisampleBroken = true;
+        return false;
+    }
+    _multisampleSize = size;
+    return true;
+}
+
+void Renderer::ReleaseMultisampleTarget() {
+    glDeleteFramebuffers(1, &_multisampleFramebuffer);
+    glDeleteRenderbuffers(1, &_multisampleColour);
+    glDeleteRenderbuffers(1, &_multisampleDepth);
+    _multisampleFramebuffer = _multisampleColour = _multisampleDepth = 0;
+}
+
 void Renderer::Render(const DrawList& list, const ViewRect& view) {
+    // A framebuffer without samples of its own is drawn through a multisampled one and resolved
+    // into it, so the fast setting can leave the cost out.
+    GLint target = 0, sampleBuffers = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    const bool resolve = _quality == Quality::Full && sampleBuffers == 0 &&
+                         UseMultisampleTarget({view.x + view.width, view.y + view.height});
+    if (resolve) glBindFramebuffer(GL_FRAMEBUFFER, _multisampleFramebuffer);
+    DrawScene(list, view);
+    if (resolve) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisampleFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(view.x, view.y, view.x + view.width, view.y + view.height, view.x, view.y,
+                          view.x + view.width, view.y + view.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+}
+
+void Renderer::DrawScene(const DrawList& list, const ViewRect& view) {
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
@@ -286,7 +350,7 @@ void Renderer::Render(const DrawList& list, const ViewRect& view) {
         glUseProgram(_shadowProgram);
         glUniformMatrix4fv(_shadowViewProjection, 1, GL_FALSE,
                            glm::value_ptr(frame.viewProjection));
-        DrawInstances(counts, first);
+        DrawInstances(counts, first, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
         glViewport(view.x, view.y, view.width, view.height);
@@ -310,7 +374,7 @@ void Renderer::Render(const DrawList& list, const ViewRect& view) {
     glBindTexture(GL_TEXTURE_2D, shadows ? _shadowMap : 0);
     // The view flips z (the game's cameras look along +z), so outward faces wind clockwise.
     glFrontFace(GL_CW);
-    DrawInstances(counts, first);
+    DrawInstances(counts, first, false);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);

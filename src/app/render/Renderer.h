@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "app/render/DrawList.h"
 #include "app/render/Gl.h"
 #include "app/render/ParticleRenderer.h"
@@ -24,7 +26,9 @@ struct ViewRect {
 
 class Renderer {
 public:
-    // Fast leaves the shadow pass and multisampling out, for machines whose frames run long.
+    // Full draws with a shadow map and 4x multisampling (through a multisampled framebuffer of
+    // its own when the bound one has no samples); fast leaves both out, for machines whose
+    // frames run long.
     enum class Quality { Full, Fast };
 
     // Throws std::runtime_error when a shader does not build.
@@ -53,9 +57,14 @@ private:
 
     static constexpr GLsizei kShadowMapSize = 1024;
 
+    static constexpr GLsizei kSamples = 4;
+
     void MakeShadowMap();
+    bool UseMultisampleTarget(glm::ivec2 size);
+    void ReleaseMultisampleTarget();
+    void DrawScene(const DrawList& list, const ViewRect& view);
     void DrawInstances(const std::array<std::size_t, kPrimitiveKindCount>& counts,
-                       const std::array<std::size_t, kPrimitiveKindCount>& first);
+                       const std::array<std::size_t, kPrimitiveKindCount>& first, bool castersOnly);
 
     Quality _quality = Quality::Full;
     GLuint _program = 0;
@@ -74,6 +83,11 @@ private:
     GLuint _shadowMap = 0;
     GLuint _shadowFramebuffer = 0;
     bool _shadowMapUsable = false;
+    GLuint _multisampleFramebuffer = 0;
+    GLuint _multisampleColour = 0;
+    GLuint _multisampleDepth = 0;
+    glm::ivec2 _multisampleSize{0, 0};
+    bool _multisampleBroken = false;  // the driver offers none: draw straight
     GLuint _instances = 0;
     std::size_t _instanceCapacity = 0;  // floats
     std::array<Mesh, kPrimitiveKindCount> _meshes{};

@@ -247,6 +247,71 @@ TEST_F(OffscreenGl, ABoxShadowsTheGroundOnTheFarSideFromTheSun) {
     EXPECT_NEAR(at(fast, shaded), at(fast, open), 2) << "no shadow pass";
 }
 
+// A slanted black box on white: with the full setting its edges blend into the white (whether
+// the framebuffer has samples of its own or not), with the fast one every pixel is one or the
+// other.
+TEST_F(OffscreenGl, EdgesAreSmoothedOnlyInTheFullSetting) {
+    DrawList list;
+    list.camera.position = {0.0f, 10.0f, 0.0f};
+    list.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    list.clearColour = {1, 1, 1, 1};
+    list.light = {{0.0f, -1.0f, 0.0f}, {1, 1, 1}, 0.0f};
+    list.Add(PrimitiveKind::Box,
+             glm::rotate(glm::mat4(1), glm::radians(20.0f), glm::vec3(0, 1, 0)) *
+                 glm::scale(glm::mat4(1), glm::vec3(3)),
+             {0, 0, 0, 1});
+    constexpr glm::ivec2 size{128, 128};
+    // A framebuffer without samples, as a plain window has.
+    auto plain = [&](std::vector<std::uint8_t>& pixels) {
+        GLuint fb = 0, colour = 0, depth = 0;
+        glGenFramebuffers(1, &fb);
+        glGenRenderbuffers(1, &colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        _renderer->Render(list, {0, 0, size.x, size.y});
+        pixels.resize(static_cast<std::size_t>(size.x * size.y * 4));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fb);
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        RenderTarget::BindDefault();
+        glDeleteFramebuffers(1, &fb);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+    };
+    auto target = [&](std::vector<std::uint8_t>& pixels) {
+        const RenderTarget t(size);
+        t.Bind();
+        _renderer->Render(list, {0, 0, size.x, size.y});
+        pixels = t.ReadPixels();
+        RenderTarget::BindDefault();
+    };
+    auto blended = [](const std::vector<std::uint8_t>& pixels) {
+        int n = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            n += pixels[i] > 8 && pixels[i] < 247;
+        return n;
+    };
+    for (const bool full : {true, false}) {
+        _renderer->SetQuality(full ? Renderer::Quality::Full : Renderer::Quality::Fast);
+        std::vector<std::uint8_t> a, b;
+        plain(a);
+        target(b);
+        SCOPED_TRACE(full ? "full" : "fast");
+        if (full) {
+            EXPECT_GT(blended(a), 40) << "a plain framebuffer";
+            EXPECT_GT(blended(b), 40) << "a render target";
+        } else {
+            EXPECT_EQ(blended(a), 0);
+            EXPECT_EQ(blended(b), 0);
+        }
+    }
+}
+
 TEST_F(OffscreenGl, OnlyTheViewRectangleIsTouched) {
     const RenderTarget target({100, 100});
     target.Bind();
