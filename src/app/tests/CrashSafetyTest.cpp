@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -49,18 +50,19 @@ TEST(CrashSafetyTest, KilledRunsNeverLoseWhatTheLastFinishedRunSaved) {
     // One whole run first: how long a run lasts here spreads the kills over its whole length.
     const auto t0 = std::chrono::steady_clock::now();
     const testing::ProcessResult first = botRun(100, {});
-    const double runMs =
+    double runMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     ASSERT_EQ(first.status, 0) << first.err;
     Saved last = SavedBy(json::parse(ReadText(report)));
     ASSERT_GT(last.coins, 0);
 
     std::mt19937 rng(21);
-    std::uniform_real_distribution<double> moment(0.02 * runMs, 1.2 * runMs);
+    std::uniform_real_distribution<double> moment(0.02, 1.2);
     int killed = 0;
     for (int round = 0; round < 15; ++round) {
         SCOPED_TRACE(round);
-        const double killAfterMs = moment(rng);
+        const double killAfterMs = moment(rng) * runMs;
+        const auto start = std::chrono::steady_clock::now();
         const testing::ProcessResult run = botRun(round, [&](pid_t pid) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(killAfterMs));
             // Not yet reaped: a run that already ended is a zombie, and the signal is lost.
@@ -68,6 +70,11 @@ TEST(CrashSafetyTest, KilledRunsNeverLoseWhatTheLastFinishedRunSaved) {
         });
         if (run.status == 0) {
             last = SavedBy(json::parse(ReadText(report)));  // it finished, so it saved
+            // A first run slowed by a busy machine would push later moments past their runs'
+            // ends: the quickest whole run seen sets the scale.
+            runMs = std::min(runMs, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
         } else {
             EXPECT_EQ(run.status, 128 + SIGKILL) << run.err;
             ++killed;
