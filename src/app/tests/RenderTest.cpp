@@ -155,6 +155,15 @@ glm::ivec3 PixelAt(const std::vector<std::uint8_t>& rgba, glm::ivec2 size, glm::
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 
+// A headless run of the shipped content, saving into `data`.
+RunOptions ShippedContent(const testing::ScratchDir& data) {
+    RunOptions options;
+    options.headless = true;
+    options.contentDir = std::string(LOTMERGE_SOURCE_DIR) + "/content";
+    options.dataDir = data.Path().string();
+    return options;
+}
+
 TEST_F(OffscreenGl, PrimitivesAppearWhereTheCameraSeesThemLitFromAbove) {
     DrawList list;
     list.camera.position = {0.0f, 22.0f, -16.0f};
@@ -330,10 +339,7 @@ TEST_F(OffscreenGl, OnlyTheViewRectangleIsTouched) {
 
 TEST_F(OffscreenGl, TheShippedFirstLevelShowsItsGroundWhereTheCameraLooks) {
     const testing::ScratchDir data("shipped-level");
-    RunOptions options;
-    options.headless = true;
-    options.contentDir = std::string(LOTMERGE_SOURCE_DIR) + "/content";
-    options.dataDir = data.Path().string();
+    const RunOptions options = ShippedContent(data);
     GameSession session(options);
     ASSERT_TRUE(session.Start()) << session.StartupFailure();
     for (int i = 0; i < 3; ++i)
@@ -394,10 +400,7 @@ TEST_F(OffscreenGl, TheShippedFirstLevelShowsItsGroundWhereTheCameraLooks) {
 // bands at the top and bottom (where the bars sit) show scenery, never the empty sky.
 TEST_F(OffscreenGl, TheFirstLevelFillsThePortraitViewWithTheLotAndItsSurroundings) {
     const testing::ScratchDir data("framing");
-    RunOptions options;
-    options.headless = true;
-    options.contentDir = std::string(LOTMERGE_SOURCE_DIR) + "/content";
-    options.dataDir = data.Path().string();
+    const RunOptions options = ShippedContent(data);
     GameSession session(options);
     ASSERT_TRUE(session.Start()) << session.StartupFailure();
     session.RunFrame(1.0f / 60.0f);
@@ -486,10 +489,7 @@ TEST_F(OffscreenGl, NoTwoCarTiersShowTheSameColourFromAbove) {
 
 TEST_F(OffscreenGl, TheDeveloperOverlayDrawsOverTheViewOnlyWhenShown) {
     const testing::ScratchDir data("overlay");
-    RunOptions options;
-    options.headless = true;
-    options.contentDir = std::string(LOTMERGE_SOURCE_DIR) + "/content";
-    options.dataDir = data.Path().string();
+    const RunOptions options = ShippedContent(data);
     GameSession session(options);
     ASSERT_TRUE(session.Start()) << session.StartupFailure();
     session.RunFrame(1.0f / 60.0f);
