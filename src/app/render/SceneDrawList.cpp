@@ -49,7 +49,8 @@ glm::mat4 PrimitiveMatrix(const glm::mat4& objectToWorld, const lotmerge::render
 void AddSceneRenderers(const scene::Scene& scene, DrawList& list) {
     for (const auto* renderer : scene.FindObjectsOfType<lotmerge::render::Renderer>()) {
         if (!renderer->IsActiveAndEnabled()) continue;
-        const glm::mat4 toWorld = renderer->GetTransform().LocalToWorldMatrix();
+        glm::mat4 toWorld = renderer->GetTransform().LocalToWorldMatrix();
+        toWorld[3] += glm::vec4(renderer->DrawOffset, 0.0f);
         for (const lotmerge::render::Primitive& p : renderer->Primitives) {
             const lotmerge::render::Color c = renderer->EffectiveColor(p);
             list.Add(KindOf(p.shape), PrimitiveMatrix(toWorld, p), {c.r, c.g, c.b, c.a});

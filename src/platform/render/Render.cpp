@@ -52,11 +52,27 @@ const int* Material::GetInt(std::int32_t id) const {
     return Find(_ints, id);
 }
 
-Color Renderer::EffectiveColor(const Primitive& p) const {
-    if (const Color* c = _block.GetColor(kColorProperty)) return *c;
-    if (!Materials.empty())
-        if (const Color* c = Materials.front().GetColor(kColorProperty)) return *c;
+namespace {
+
+Color BaseColor(const MaterialPropertyBlock& block, const std::vector<Material>& materials,
+                const Primitive& p) {
+    if (const Color* c = block.GetColor(kColorProperty)) return *c;
+    if (!materials.empty())
+        if (const Color* c = materials.front().GetColor(kColorProperty)) return *c;
     return p.color;
+}
+
+}  // namespace
+
+Color Renderer::EffectiveColor(const Primitive& p) const {
+    Color c = BaseColor(_block, Materials, p);
+    const Color* h = _block.GetColor(kHighlightProperty);
+    if (!h || h->a <= 0.0f) return c;
+    const float t = h->a > 1.0f ? 1.0f : h->a;
+    c.r += (h->r - c.r) * t;
+    c.g += (h->g - c.g) * t;
+    c.b += (h->b - c.b) * t;
+    return c;
 }
 
 }  // namespace lotmerge::render

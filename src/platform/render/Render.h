@@ -45,6 +45,8 @@ struct Primitive {
 // Stable id of a shader property name ("_Color", "_Fill").
 std::int32_t ShaderPropertyId(std::string_view name);
 inline const std::int32_t kColorProperty = ShaderPropertyId("_Color");
+// A colour mixed over the drawn colour, by its alpha (0 leaves the colour as it is).
+inline const std::int32_t kHighlightProperty = ShaderPropertyId("_Highlight");
 
 // Per-renderer overrides of material properties.
 class MaterialPropertyBlock {
@@ -86,10 +88,14 @@ public:
     std::vector<Primitive> Primitives;
     // The renderer's own material instances (one by default).
     std::vector<Material> Materials{Material{}};
+    // A world-space shift of the drawn picture only: the transform, and so colliders and
+    // picks, stay where they are.
+    glm::vec3 DrawOffset{0.0f};
 
     void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
     const MaterialPropertyBlock& PropertyBlock() const { return _block; }
-    // The colour a primitive is drawn with: block, then material, then the primitive's own.
+    // The colour a primitive is drawn with: block, then material, then the primitive's own,
+    // with the block's highlight mixed over it.
     Color EffectiveColor(const Primitive& p) const;
 
     void ReadFields(scene::FieldReader& fields) override;
