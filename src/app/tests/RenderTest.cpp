@@ -34,6 +34,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Template.h"
+#include "traffic/Car.h"
 
 namespace lotmerge::app::gfx {
 namespace {
@@ -485,6 +486,72 @@ TEST_F(OffscreenGl, NoTwoCarTiersShowTheSameColourFromAbove) {
                 << tiers[a].first << " and " << tiers[b].first << " look alike";
         }
     }
+}
+
+// A parked car of the shipped first level, picked with the pointer: while held it is drawn
+// clearly lighter than it was on its spot, and once let go it is drawn as before.
+TEST_F(OffscreenGl, AHeldCarIsDrawnHighlightedAndLooksAsBeforeOnceLetGo) {
+    const testing::ScratchDir data("held-car");
+    RunOptions options = ShippedContent(data);
+    options.autostart = true;
+    GameSession session(options);
+    ASSERT_TRUE(session.Start()) << session.StartupFailure();
+    for (int i = 0; i < 360; ++i)
+        session.RunFrame(1.0f / 60.0f);
+
+    auto draw = [&](DrawList& list) {
+        list = DrawList{};
+        BuildGameView(session.Scene(), list);
+        const RenderTarget target(kScreen);
+        target.Bind();
+        _renderer->Render(list, {0, 0, kScreen.x, kScreen.y});
+        auto pixels = target.ReadPixels();
+        RenderTarget::BindDefault();
+        return pixels;
+    };
+    // Mean brightness of the pixels around where the camera shows `world`.
+    auto brightness = [](const std::vector<std::uint8_t>& pixels, const DrawList& list,
+                         glm::vec3 world) {
+        const glm::vec3 at = input::WorldToScreenPoint(list.camera.View(), world, kScreen);
+        int sum = 0, n = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx, ++n) {
+                const glm::ivec3 px = PixelAt(pixels, kScreen, {at.x + dx, at.y + dy});
+                sum += px.r + px.g + px.b;
+            }
+        return static_cast<float>(sum) / (3.0f * n);
+    };
+
+    Cars::Car* car = nullptr;
+    for (auto* c : session.Scene()->FindObjectsOfType<Cars::Car>())
+        if (c->CanBeDragged() && glm::distance(c->Position(), c->InitialPosition()) < 1e-3f) {
+            car = c;
+            break;
+        }
+    ASSERT_NE(car, nullptr) << "the first level has a parked car by now";
+    const glm::vec3 home = car->Position();
+    DrawList list;
+    const auto before = draw(list);
+    const float parked = brightness(before, list, home);
+    const glm::vec3 tap = input::WorldToScreenPoint(list.camera.View(), home, kScreen);
+
+    session.Pointer().Press({tap.x, tap.y});
+    for (int i = 0; i < 12; ++i) {
+        session.RunFrame(1.0f / 60.0f);
+        session.Pointer().Move({tap.x, tap.y});
+    }
+    ASSERT_TRUE(car->IsSelected()) << "the press picked the car";
+    const auto held = draw(list);
+    const float lifted = brightness(held, list, car->Position());
+    EXPECT_GE(lifted - parked, 20.0f) << "parked " << parked << ", held " << lifted;
+
+    session.Pointer().Release({tap.x, tap.y});
+    for (int i = 0; i < 30; ++i)
+        session.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(car->Position(), home);
+    const auto after = draw(list);
+    EXPECT_NEAR(brightness(after, list, home), parked, 6.0f);
+    session.Stop();
 }
 
 TEST_F(OffscreenGl, TheDeveloperOverlayDrawsOverTheViewOnlyWhenShown) {
