@@ -16,6 +16,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/Time.h"
 #include "platform/scene/SceneObject.h"
+#include "traffic/DecommissionSystem.h"
 
 namespace lotmerge::Merging {
 
@@ -31,7 +32,9 @@ bool IsShown(const MergeBehaviour& object) {
 }  // namespace
 
 void HeldObjectLookSystem::Declare(ecs::SystemDeclaration& d) {
+    // After retirement and building swaps, so a merged-away or swapped object is seen as such.
     d.UpdateInGroup<EntitiesExt::AfterSimulationGroup>();
+    d.UpdateAfter<Spawning::DecommissionSystem>();
     d.AlwaysUpdate();
 }
 

@@ -98,6 +98,7 @@ TEST(CustomBootstrap, BuildsTheBindingSystemOrderFromTheDeclarations) {
                                                "TickUpdateSystem",
                                                "DecommissionSystem",
                                                "BuildingSwapSystem",
+                                               "HeldObjectLookSystem",
                                                "RewardDetectionSystem",
                                                "RewardUISystem",
                                                "ResetStateOnDayChangeSystem",
