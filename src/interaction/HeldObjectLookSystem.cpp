@@ -25,6 +25,10 @@ namespace {
 constexpr float kPulsePerSecond = 2.0f;
 constexpr float kTwoPi = 6.2831853f;
 
+glm::vec3 Hover() {
+    return {0.0f, HeldObjectLookSystem::kHoverHeight, 0.0f};
+}
+
 bool IsShown(const MergeBehaviour& object) {
     return object.IsCommissioned() && object.Object().ActiveInHierarchy();
 }
@@ -52,6 +56,7 @@ float HeldObjectLookSystem::GlowStrength(float distance, float mergeRadius) {
 }
 
 glm::vec3 HeldObjectLookSystem::DrawOffsetOf(const MergeBehaviour& object) const {
+    if (_held.Get() == &object) return Hover() + EasedOffset(_liftFrom, _liftElapsed, kLiftSeconds);
     for (const Motion& m : _motions)
         if (m.object.Get() == &object) return EasedOffset(m.from, m.elapsed, m.seconds);
     return glm::vec3(0.0f);
@@ -90,6 +95,7 @@ void HeldObjectLookSystem::Shift(const Renderers& renderers, glm::vec3 offset) {
 
 void HeldObjectLookSystem::Release(MergeBehaviour& object) {
     Paint(_heldRenderers, kHeldTint, 0.0f);
+    Shift(_heldRenderers, glm::vec3(0.0f));
     _heldRenderers.clear();
     for (const Motion& m : _motions)
         if (m.object.Get() == &object) Shift(m.renderers, glm::vec3(0.0f));
@@ -121,10 +127,15 @@ void HeldObjectLookSystem::OnUpdate() {
         if (MergeBehaviour* before = _held.Get()) Release(*before);
         _held = held ? scene::Ref<MergeBehaviour>(*held) : scene::Ref<MergeBehaviour>();
         if (held) {
-            // Picked: drawn rising from the resting pose to where the drag put it.
-            const glm::vec3 from = held->InitialPosition() - held->ModelRoot().Position();
+            // Picked: drawn rising from the resting pose to a hover over where the drag put it.
+            for (const Motion& m : _motions)
+                if (m.object.Get() == held) Shift(m.renderers, glm::vec3(0.0f));
+            _motions.erase(std::remove_if(_motions.begin(), _motions.end(),
+                                          [&](const Motion& m) { return m.object.Get() == held; }),
+                           _motions.end());
             _heldRenderers = RenderersOf(*held);
-            _motions.push_back({_held, _heldRenderers, from, -dt, kLiftSeconds});
+            _liftFrom = held->InitialPosition() - held->ModelRoot().Position() - Hover();
+            _liftElapsed = -dt;
             Paint(_heldRenderers, kHeldTint, kHeldHighlight);
         }
     }
@@ -138,7 +149,12 @@ void HeldObjectLookSystem::OnUpdate() {
     _motions.erase(std::remove_if(_motions.begin(), _motions.end(),
                                   [](const Motion& m) { return m.elapsed >= m.seconds; }),
                    _motions.end());
-    if (held) _heldDrawnAt = held->ModelRoot().Position() + DrawOffsetOf(*held);
+    if (held) {
+        _liftElapsed += dt;
+        const glm::vec3 offset = Hover() + EasedOffset(_liftFrom, _liftElapsed, kLiftSeconds);
+        Shift(_heldRenderers, offset);
+        _heldDrawnAt = held->ModelRoot().Position() + offset;
+    }
     UpdateGlows(held);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // How the held object and its partners look, never where they are. The held car or building
-// is drawn lifted in (it rises from its resting pose to the finger over LiftSeconds) and
-// highlighted; every equal partner it could merge with glows, more the closer the held object
+// is drawn lifted in (it rises from its resting pose over LiftSeconds to HoverHeight above
+// where the drag holds it, so its shadow falls clear of it) and highlighted; every equal
+// partner it could merge with glows, more the closer the held object
 // comes, pulsing, from GlowReachFactor merge radii in to the merge radius. An object let go
 // without a merge is drawn gliding from where it was held back to its resting pose over
 // GlideSeconds. All of it goes through the renderers' draw offsets and the highlight property,
@@ -22,6 +23,7 @@ class MergeBehaviour;
 class HeldObjectLookSystem : public ecs::SystemBase {
 public:
     static constexpr float kLiftSeconds = 0.12f;
+    static constexpr float kHoverHeight = 0.8f;
     static constexpr float kGlideSeconds = 0.25f;
     static constexpr float kGlowReachFactor = 3.0f;
     static constexpr float kHeldHighlight = 0.3f;
@@ -71,6 +73,8 @@ private:
 
     scene::Ref<MergeBehaviour> _held;
     Renderers _heldRenderers;
+    glm::vec3 _liftFrom{0.0f};
+    float _liftElapsed = 0.0f;
     glm::vec3 _heldDrawnAt{0.0f};
     std::vector<Motion> _motions;
     std::vector<Glow> _glows;

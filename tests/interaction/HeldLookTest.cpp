@@ -89,19 +89,20 @@ TEST_F(HeldLookTest, APickedCarRisesInIsHighlightedAndGlidesHomeWithoutMovingIts
     ExpectNear(car.GetTransform().Position() + r.DrawOffset, {-4, 0, 2});
     EXPECT_NEAR(HighlightOf(r), Look::kHeldHighlight, 1e-6f);
     EXPECT_TRUE(look().IsHighlighted(car));
-    w.Hold({2, 0, -2});  // 0.125 s: past the lift
-    ExpectNear(r.DrawOffset, {0, 0, 0});
+    w.Hold({2, 0, -2});  // 0.125 s: past the lift, hovering over the held pose
+    ExpectNear(r.DrawOffset, {0, Look::kHoverHeight, 0});
+    ExpectNear(look().DrawOffsetOf(car), r.DrawOffset);
     EXPECT_NEAR(HighlightOf(r), Look::kHeldHighlight, 1e-6f);
 
     // Let go: the pose is the resting one at once, the picture starts where the car was held
     // and is home after the glide.
     w.Idle();
     ExpectNear(car.GetTransform().Position(), {-4, 0, 2});
-    ExpectNear(car.GetTransform().Position() + r.DrawOffset, {2, 1, -2});
+    ExpectNear(car.GetTransform().Position() + r.DrawOffset, {2, 1 + Look::kHoverHeight, -2});
     EXPECT_EQ(HighlightOf(r), 0.0f);
     EXPECT_FALSE(look().IsHighlighted(car));
     w.Idle();  // 0.125 s of 0.25
-    ExpectNear(r.DrawOffset, glm::vec3(6, 1, -4) * 0.25f);
+    ExpectNear(r.DrawOffset, glm::vec3(6, 1 + Look::kHoverHeight, -4) * 0.25f);
     ExpectNear(w.PositionOf(car.Entity()), {-4, 0, 2});
     // Picked again mid-glide where it logically stands: the glide gives way to a new lift.
     w.Press({-4, 0, 2});

@@ -542,7 +542,10 @@ TEST_F(OffscreenGl, AHeldCarIsDrawnHighlightedAndLooksAsBeforeOnceLetGo) {
     }
     ASSERT_TRUE(car->IsSelected()) << "the press picked the car";
     const auto held = draw(list);
-    const float lifted = brightness(held, list, car->Position());
+    const auto* drawn =
+        car->ModelRoot().Object().GetComponentInChildren<lotmerge::render::Renderer>();
+    ASSERT_NE(drawn, nullptr);
+    const float lifted = brightness(held, list, car->Position() + drawn->DrawOffset);
     EXPECT_GE(lifted - parked, 20.0f) << "parked " << parked << ", held " << lifted;
 
     session.Pointer().Release({tap.x, tap.y});

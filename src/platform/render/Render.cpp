@@ -66,6 +66,7 @@ Color BaseColor(const MaterialPropertyBlock& block, const std::vector<Material>&
 
 Color Renderer::EffectiveColor(const Primitive& p) const {
     Color c = BaseColor(_block, Materials, p);
+    if (_block.IsEmpty()) return c;
     const Color* h = _block.GetColor(kHighlightProperty);
     if (!h || h->a <= 0.0f) return c;
     const float t = h->a > 1.0f ? 1.0f : h->a;
