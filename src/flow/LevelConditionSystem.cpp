@@ -41,23 +41,23 @@ void LevelConditionSystem::OnCreate() {
     _carsMovingToSpotQuery =
         GetEntityQuery(ecs::QueryDesc().ReadOnly<Movement::MoveToParkingSpot>());
     _carsInLineQuery = GetEntityQuery(ecs::QueryDesc().ReadOnly<Spawning::CarLineReference>());
-    _parkedCars = std::make_unique<std::int32_t>(0);
+    _parkedCars = 0;
     _spawnerSystem = &GetWorld().GetOrCreateSystem<Spawning::CarSpawnerSystem>();
 }
 
 void LevelConditionSystem::OnDestroy() {
-    _parkedCars.reset();
+    _parkedCars = 0;
 }
 
 void LevelConditionSystem::ResetCondition() {
-    *_parkedCars = 0;
+    _parkedCars = 0;
     Evaluate(true);
 }
 
 float LevelConditionSystem::Evaluate(bool force) {
     // A target of 0 gives NaN or infinity here; content checks refuse such a level.
     const float x =
-        static_cast<float>(*_parkedCars) / static_cast<float>(_levelData.CarsToParkToWin);
+        static_cast<float>(_parkedCars) / static_cast<float>(_levelData.CarsToParkToWin);
     Hub::LevelProgressChanged.Fire(x, force);
     return x;
 }
@@ -84,14 +84,14 @@ void LevelConditionSystem::OnUpdate() {
         // Two loads before one tick leave two markers: the later load is the level now built.
         _levelChangedQuery.ForEach(
             [&](ecs::Entity, const LevelChangedData& data) { _levelData = data; });
-        *_parkedCars = 0;
+        _parkedCars = 0;
         Evaluate(true);
         return;
     }
     if (!IsGameRunning()) return;
 
-    *_parkedCars += _carsReachedParkingQuery.CalculateEntityCount();
-    *_parkedCars += _carsMovingSelectedQuery.CalculateEntityCount();
+    _parkedCars += _carsReachedParkingQuery.CalculateEntityCount();
+    _parkedCars += _carsMovingSelectedQuery.CalculateEntityCount();
     const float x = Evaluate(false);
 
     if (_carsMovingToSpotQuery.IsEmpty() && _freeSpotsQuery.IsEmpty() && !CanAnyParkedCarsMerge()) {

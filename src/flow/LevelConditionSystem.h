@@ -8,7 +8,6 @@
 // have all spawned and no car is left in a line. A level load resets the count and shows 0.
 
 #include <cstdint>
-#include <memory>
 
 #include "frame/components/Singletons.h"
 #include "platform/ecs/EntityManager.h"
@@ -28,7 +27,7 @@ public:
     void ResetCondition();
 
     bool IsGameRunning() const { return !_gameRunningQuery.IsEmpty(); }
-    std::int32_t ParkedCars() const { return _parkedCars ? *_parkedCars : 0; }
+    std::int32_t ParkedCars() const { return _parkedCars; }
     const LevelChangedData& LevelData() const { return _levelData; }
 
 protected:
@@ -51,7 +50,7 @@ private:
     ecs::EntityQuery _carsMovingToSpotQuery;
     ecs::EntityQuery _carsInLineQuery;
     LevelChangedData _levelData;
-    std::unique_ptr<std::int32_t> _parkedCars;
+    std::int32_t _parkedCars = 0;
     Spawning::CarSpawnerSystem* _spawnerSystem = nullptr;
 };
 
