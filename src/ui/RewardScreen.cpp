@@ -38,8 +38,7 @@ void RewardScreen::Toggle(bool state) {
 void RewardScreen::SetupInitialState() {
     SetInteractable(_continueBtn, true);
     SetText(_titleText, Title());
-    const std::int32_t reward = _metaData.LevelData ? _metaData.LevelData->CompletionReward() : 0;
-    SetText(_rewardValueText, "+" + StringCache::CachedString(reward));
+    SetText(_rewardValueText, "+" + StringCache::CachedString(_completionReward));
 }
 
 void RewardScreen::ShowAllocateRewards() {
