@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Synth.h"
+#include "platform/storage/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -23,16 +23,19 @@ namespace {
 
 constexpr std::string_view kSuffix = ".synth.json";
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// A clip far past this is not one a recipe made.
+constexpr std::size_t kMaxClipBytes = 64u << 20;
 
 // Why the clip on disk is not what the recipe makes; empty when it is.
 std::string Differs(const lotmerge::audio::Clip& made, const fs::path& wav) {
     std::error_code ec;
     if (!fs::exists(wav, ec)) return "missing";
-    const std::vector<std::uint8_t> bytes = ReadBytes(wav);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = lotmerge::storage::ReadFile(wav, kMaxClipBytes);
+    } catch (const lotmerge::storage::FileReadError& e) {
+        return e.Reason();
+    }
     std::string error;
     const auto clip = lotmerge::audio::ReadWav(bytes, wav.string(), error);
     if (!clip) return error;
@@ -97,11 +100,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::vector<std::uint8_t> bytes = lotmerge::audio::WriteWav(clip);
-        std::ofstream out(wav, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "%s: cannot write\n", wav.string().c_str());
+        try {
+            lotmerge::storage::ReplaceFile(wav, bytes);
+        } catch (const lotmerge::storage::FileWriteError& e) {
+            std::fprintf(stderr, "%s: cannot write: %s\n", wav.string().c_str(), e.what());
             ++faults;
             continue;
         }
