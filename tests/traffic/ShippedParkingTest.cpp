@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -21,17 +18,14 @@
 #include "frame/CustomBootstrap.h"
 #include "frame/Hub.h"
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
-#include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
-#include "platform/storage/DataFolder.h"
 #include "root/GameApplication.h"
 #include "traffic/Car.h"
+#include "traffic/ShippedGameTest.h"
 
 namespace lotmerge::traffictest {
 namespace {
 
-namespace fs = std::filesystem;
 using HybridTransformations::Position;
 using HybridTransformations::Rotation;
 
@@ -42,20 +36,9 @@ float YawBetween(glm::vec3 a, glm::vec3 b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(u, v), -1.0f, 1.0f)));
 }
 
-class ShippedParkingTest : public ::testing::Test {
+class ShippedParkingTest : public ShippedGameTest {
 protected:
-    void SetUp() override {
-        log::SetConsoleEnabled(false);
-        dataDir = fs::temp_directory_path() / ("lotmerge-parking-" + std::to_string(getpid()));
-        fs::remove_all(dataDir);
-        storage::DataFolder::SetOverride(dataDir / "data");
-        random::Seed(1);
-    }
-    void TearDown() override {
-        storage::DataFolder::ClearOverride();
-        fs::remove_all(dataDir);
-    }
-    fs::path dataDir;
+    ShippedParkingTest() : ShippedGameTest("lotmerge-parking-") {}
 };
 
 TEST_F(ShippedParkingTest, CarsArriveStraightInTheirSpotsAndDriveAroundParkedOnes) {

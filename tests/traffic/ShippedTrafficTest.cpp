@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "content/ContentSet.h"
@@ -17,34 +14,20 @@
 #include "frame/Hub.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/random/Random.h"
-#include "platform/storage/DataFolder.h"
 #include "root/GameApplication.h"
 #include "support/pooling/GenericPool.h"
 #include "support/pooling/PoolingExt.h"
 #include "traffic/Car.h"
 #include "traffic/CarSpawnerSystem.h"
+#include "traffic/ShippedGameTest.h"
 #include "traffic/StopAtParkingSpotSystem.h"
 
 namespace lotmerge::traffictest {
 namespace {
 
-namespace fs = std::filesystem;
-
-class ShippedTrafficTest : public ::testing::Test {
+class ShippedTrafficTest : public ShippedGameTest {
 protected:
-    void SetUp() override {
-        log::SetConsoleEnabled(false);
-        dataDir = fs::temp_directory_path() / ("lotmerge-traffic-" + std::to_string(getpid()));
-        fs::remove_all(dataDir);
-        storage::DataFolder::SetOverride(dataDir / "data");
-        random::Seed(1);
-    }
-    void TearDown() override {
-        storage::DataFolder::ClearOverride();
-        fs::remove_all(dataDir);
-    }
-    fs::path dataDir;
+    ShippedTrafficTest() : ShippedGameTest("lotmerge-traffic-") {}
 };
 
 TEST_F(ShippedTrafficTest, FiveMinutesOfTheFirstLevelSpawnQueueParkAndRetireCars) {
