@@ -93,15 +93,19 @@ void HeldObjectLookSystem::Shift(const Renderers& renderers, glm::vec3 offset) {
         if (r) r->DrawOffset = offset;
 }
 
-void HeldObjectLookSystem::Release(MergeBehaviour& object) {
-    Paint(_heldRenderers, kHeldTint, 0.0f);
-    Shift(_heldRenderers, glm::vec3(0.0f));
-    _heldRenderers.clear();
+void HeldObjectLookSystem::StopMotionOf(const MergeBehaviour& object) {
     for (const Motion& m : _motions)
         if (m.object.Get() == &object) Shift(m.renderers, glm::vec3(0.0f));
     _motions.erase(std::remove_if(_motions.begin(), _motions.end(),
                                   [&](const Motion& m) { return m.object.Get() == &object; }),
                    _motions.end());
+}
+
+void HeldObjectLookSystem::Release(MergeBehaviour& object) {
+    Paint(_heldRenderers, kHeldTint, 0.0f);
+    Shift(_heldRenderers, glm::vec3(0.0f));
+    _heldRenderers.clear();
+    StopMotionOf(object);
     // A merged-away object is retired; only one that stays glides home. Its frame of release
     // is still drawn where it was held.
     const ecs::Entity e = object.Entity();
@@ -128,11 +132,7 @@ void HeldObjectLookSystem::OnUpdate() {
         _held = held ? scene::Ref<MergeBehaviour>(*held) : scene::Ref<MergeBehaviour>();
         if (held) {
             // Picked: drawn rising from the resting pose to a hover over where the drag put it.
-            for (const Motion& m : _motions)
-                if (m.object.Get() == held) Shift(m.renderers, glm::vec3(0.0f));
-            _motions.erase(std::remove_if(_motions.begin(), _motions.end(),
-                                          [&](const Motion& m) { return m.object.Get() == held; }),
-                           _motions.end());
+            StopMotionOf(*held);
             _heldRenderers = RenderersOf(*held);
             _liftFrom = held->InitialPosition() - held->ModelRoot().Position() - Hover();
             _liftElapsed = -dt;

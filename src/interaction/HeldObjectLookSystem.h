@@ -65,6 +65,8 @@ private:
         float strength = 0.0f;
     };
 
+    // Ends the glide of `object`, if any, with its renderers back on its transform.
+    void StopMotionOf(const MergeBehaviour& object);
     void Release(MergeBehaviour& object);
     void UpdateGlows(MergeBehaviour* held);
     static Renderers RenderersOf(const MergeBehaviour& object);
