@@ -231,11 +231,9 @@ std::size_t Tweens::ActiveCount() {
 }
 
 TweenPtr ScaleTo(scene::Transform& transform, glm::vec3 end, float duration) {
-    scene::Transform* target = &transform;
-    auto t = To<glm::vec3>([target] { return target->LocalScale(); },
-                           [target](glm::vec3 v) { target->SetLocalScale(v); }, end, duration);
-    t->SetTarget(transform.LifeToken());
-    return t;
+    return TiedTo(
+        transform, end, duration, [](scene::Transform& t) { return t.LocalScale(); },
+        [](scene::Transform& t, glm::vec3 v) { t.SetLocalScale(v); });
 }
 
 TweenPtr Interval(float seconds) {

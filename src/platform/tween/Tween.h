@@ -197,6 +197,16 @@ std::shared_ptr<ValueTween<T>> To(std::function<T()> get, std::function<void(T)>
     return t;
 }
 
+// A value of `target` (read by `get(target)`, written by `set(target, v)`) to `end`, tied to
+// the target's life: the tween stops when the target is destroyed.
+template <typename C, typename T, typename Get, typename Set>
+std::shared_ptr<ValueTween<T>> TiedTo(C& target, T end, float duration, Get get, Set set) {
+    C* c = &target;
+    auto t = To<T>([c, get] { return get(*c); }, [c, set](T v) { set(*c, v); }, end, duration);
+    t->SetTarget(target.LifeToken());
+    return t;
+}
+
 // The local scale of a transform to `end` (tied to its object).
 TweenPtr ScaleTo(scene::Transform& transform, glm::vec3 end, float duration);
 // Nothing for `seconds` (a pause inside sequences, or a timer with OnComplete).
